@@ -1,0 +1,69 @@
+// Floors for the data layer: reading a generator value and storing one row, each committed,
+// on an embedded database. Later features compare their own costs against these.
+#include "data/dbcreate.h"
+#include "data/identity.h"
+#include "platform/dberror.h"
+#include "platform/firebird.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace orlena;
+
+namespace {
+struct Fixture {
+    QTemporaryDir dir;
+    ConnectionTarget target;
+    std::unique_ptr<Connections> conns;
+    Fixture()
+    {
+        PrepareEmbeddedEngine();
+        target.localFolder = dir.path();
+        SeedOptions seed;
+        seed.masterPassword = QStringLiteral("BENCH");
+        CreateDatabases(target, seed);
+        conns = std::make_unique<Connections>(QStringLiteral("bench/"));
+        conns->setTarget(target);
+        if (auto f = conns->open(StartOrder))
+            throw DbError(f->error);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_AllocateId(benchmark::State &state)
+{
+    Connections &c = *fixture().conns;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AllocateId(c, QStringLiteral("CLIENTES")));
+}
+BENCHMARK(BM_AllocateId);
+
+void BM_InsertRowWithCommit(benchmark::State &state)
+{
+    Connections &c = *fixture().conns;
+    const QSqlDatabase db = c.db(Db::Main);
+    int code = 0;
+    for (auto _ : state) {
+        const int id = AllocateId(c, QStringLiteral("TIPOS"));
+        RunSql(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (?, ?, ?, 0, 0)"),
+               {id, ++code, QStringLiteral("GRUPO")});
+    }
+}
+BENCHMARK(BM_InsertRowWithCommit);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    fixture().conns.reset();
+    return 0;
+}

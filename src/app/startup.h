@@ -1,0 +1,31 @@
+#pragma once
+// Connecting at start: choosing where the databases are, opening them in order, and the
+// structure upgrade that must succeed before anyone logs in.
+#include "platform/connections.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace orlena {
+
+enum class StartOutcome { Ready, EndProgram };
+
+struct StartHooks {
+    // Shows the connection error screen; true when the operator chose the local files.
+    std::function<bool(const QString &serverAddress)> askUseLocalFiles;
+    // Shows a message to the operator.
+    std::function<void(const QString &text)> notify;
+    // Shows a database error (the server's text).
+    std::function<void(const QString &text)> showError;
+};
+
+// The target of this workstation: server address by the connection rules, database settings.
+ConnectionTarget WorkstationTarget();
+
+// Opens the connections for the target and runs the structure upgrade; on the way reports
+// through the hooks exactly what went wrong.
+StartOutcome ConnectAtStart(Connections &connections, const ConnectionTarget &target, const StartHooks &hooks);
+
+} // namespace orlena

@@ -1,0 +1,14 @@
+#pragma once
+// Record identity: every new row's ID is the next value of its table's server generator.
+#include "platform/connections.h"
+
+#include <QString>
+
+namespace orlena {
+
+// Reads the next value of the named generator (any letter case) from the database that holds
+// it. A value once read is never handed out again, whether or not its row is stored.
+// Throws DbError when the generator is unknown or the read fails.
+int AllocateId(Connections &connections, const QString &generator);
+
+} // namespace orlena

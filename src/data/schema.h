@@ -1,0 +1,55 @@
+#pragma once
+// The tables, generators and indexes of the five databases, as data: the database creation
+// writes its DDL from here, and tests compare a created database against it.
+#include "platform/connections.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace orlena {
+
+enum class ColumnType { Integer, Text, Date, Double, Single, TextBlob, BinaryBlob };
+
+struct ColumnDef {
+    const char *name;
+    ColumnType type;
+    int width = 0; // characters, for Text
+};
+
+struct TableDef {
+    const char *name;
+    Db db;
+    std::vector<ColumnDef> columns;
+    bool hasId = true; // ID column, numbered by the generator of the same name
+};
+
+const std::vector<TableDef> &SchemaTables();
+const TableDef *FindTable(const QString &name);
+
+// The generator names and the database that holds each one. FOTOS is numbered from the main
+// database although its table lives in the photos database.
+struct GeneratorDef {
+    const char *name;
+    Db db;
+};
+const std::vector<GeneratorDef> &SchemaGenerators();
+// The generator's home, by name in any letter case (Firebird folds unquoted names).
+const GeneratorDef *FindGenerator(const QString &name);
+
+// SQL type text of a column ("VARCHAR(40)", "DOUBLE PRECISION" ...).
+QString SqlType(const ColumnDef &column);
+
+// Statements that build one database: tables, generators, indexes, the one-row GeraID /
+// QGeraID tables with their row.
+QStringList SchemaStatements(Db db);
+
+// Columns the program adds to an existing database at start (table, column, type).
+struct UpgradeColumn {
+    const char *table;
+    const char *column;
+    const char *type;
+};
+const std::vector<UpgradeColumn> &UpgradeColumns();
+
+} // namespace orlena

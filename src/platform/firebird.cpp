@@ -1,0 +1,143 @@
+#include "platform/firebird.h"
+
+#include "platform/dberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <ibase.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orlena {
+
+QString DbLocation::clientName() const
+{
+    if (isLocal())
+        return path;
+    return host.trimmed() + QLatin1Char('/') + QString::number(port) + QLatin1Char(':') + path;
+}
+
+QString DbLocation::displayName() const
+{
+    if (isLocal())
+        return QDir::toNativeSeparators(path);
+    return host.trimmed() + QLatin1Char(':') + path;
+}
+
+void PrepareEmbeddedEngine()
+{
+#ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    if (geteuid() == 0)
+        return; // root may use the engine's own lock folder
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString dir;
+    if (!base.isEmpty() && QFileInfo(base).isDir())
+        dir = base + QStringLiteral("/firebird");
+    else
+        dir = QStringLiteral("/tmp/firebird-%1").arg(geteuid());
+    const QByteArray d = QFile::encodeName(dir);
+    ::mkdir(d.constData(), 0700);
+    // Only a folder this user owns is safe to share lock files through.
+    struct stat st {};
+    if (::lstat(d.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return;
+    qputenv("FIREBIRD_LOCK", d);
+#endif
+}
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QString text;
+    const ISC_STATUS *p = status;
+    char buf[1024];
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QString::fromUtf8(buf);
+    }
+    return text;
+}
+
+int sqlCode(const ISC_STATUS *status)
+{
+    return static_cast<int>(isc_sqlcode(status));
+}
+
+QByteArray quoted(const QString &s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QByteArray("'") + q.toUtf8() + "'";
+}
+
+// Database parameter block with the user name and password.
+QByteArray credentialsDpb(const DbCredentials &cred)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char tag, const QByteArray &value) {
+        dpb.append(tag);
+        dpb.append(char(qMin<qsizetype>(value.size(), 255)));
+        dpb.append(value.left(255));
+    };
+    add(char(isc_dpb_user_name), cred.user.toUtf8());
+    add(char(isc_dpb_password), cred.password.toUtf8());
+    return dpb;
+}
+
+bool attach(const DbLocation &where, const DbCredentials &cred, isc_db_handle *handle, ISC_STATUS_ARRAY status)
+{
+    const QByteArray name = QFile::encodeName(where.clientName());
+    const QByteArray dpb = credentialsDpb(cred);
+    isc_attach_database(status, 0, name.constData(), handle, static_cast<short>(dpb.size()), dpb.constData());
+    return !(status[0] == 1 && status[1]);
+}
+
+} // namespace
+
+DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QString *error)
+{
+    if (where.isLocal())
+        return QFileInfo::exists(where.path) ? DbProbe::Exists : DbProbe::Missing;
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (attach(where, cred, &handle, status)) {
+        isc_detach_database(status, &handle);
+        return DbProbe::Exists;
+    }
+    // isc_io_error with the operating system's "no such file" under it.
+    const QString text = statusText(status);
+    if (status[1] == isc_io_error && text.contains(QStringLiteral("No such file"), Qt::CaseInsensitive))
+        return DbProbe::Missing;
+    if (error)
+        *error = text;
+    return DbProbe::Unreachable;
+}
+
+void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    const QByteArray sql = "CREATE DATABASE " + quoted(where.clientName()) + " USER " + quoted(cred.user)
+        + " PASSWORD " + quoted(cred.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
+        throw DbError(statusText(status), sqlCode(status));
+    isc_detach_database(status, &db);
+}
+
+void DropDatabaseFile(const DbLocation &where, const DbCredentials &cred)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (!attach(where, cred, &db, status))
+        throw DbError(statusText(status), sqlCode(status));
+    if (isc_drop_database(status, &db))
+        throw DbError(statusText(status), sqlCode(status));
+}
+
+} // namespace orlena

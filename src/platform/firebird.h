@@ -1,0 +1,44 @@
+#pragma once
+// What Qt's driver cannot do: create and drop database files, and the embedded engine's
+// lock folder.
+#include <QString>
+
+namespace orlena {
+
+// Where a database lives: a local file (host empty, opened by the embedded engine) or a file
+// on a Firebird server (host, and the path as the server sees it).
+struct DbLocation {
+    QString host;
+    QString path;
+    int port = 3050;
+
+    bool isLocal() const { return host.trimmed().isEmpty(); }
+    // The name the client library understands: "host/port:path" or the path alone.
+    QString clientName() const;
+    // The name shown to people: "host:path" or the path alone.
+    QString displayName() const;
+};
+
+struct DbCredentials {
+    QString user;
+    QString password;
+};
+
+// The embedded engine keeps its lock files in /tmp/firebird, which only the firebird user may
+// write. An ordinary desktop user gets a private folder instead. Must run before the first
+// attach; does nothing when FIREBIRD_LOCK is already set.
+void PrepareEmbeddedEngine();
+
+enum class DbProbe { Exists, Missing, Unreachable };
+
+// Whether the database file is there: for a local file by looking at it, on a server by
+// attaching. *error receives the server's text when it cannot be told.
+DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QString *error = nullptr);
+
+// Creates an empty database with UTF-8 text and 8 KiB pages. Throws DbError.
+void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred);
+
+// Removes a database file through the engine. Throws DbError.
+void DropDatabaseFile(const DbLocation &where, const DbCredentials &cred);
+
+} // namespace orlena

@@ -1,0 +1,80 @@
+// orlena-admin as a technician runs it.
+#include "dbfixture.h"
+#include "platform/connections.h"
+#include "platform/dberror.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orlena;
+
+namespace {
+struct AdminRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+AdminRun admin(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
+    p.waitForStarted();
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
+{
+    QTemporaryDir dir;
+    const AdminRun r = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--company"),
+                         QString::fromUtf8("BELEZA & CIA"), QStringLiteral("--state"), QStringLiteral("sp")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (Db d : AllDatabases)
+        EXPECT_TRUE(QFile::exists(dir.filePath(DatabaseFileName(d)))) << DatabaseFileName(d).toStdString();
+    const QRegularExpression pw(QStringLiteral("anote.*: ([A-Z0-9]{8})"));
+    EXPECT_TRUE(pw.match(r.out).hasMatch()) << r.out.toStdString();
+
+    Connections c(QStringLiteral("admin-check/"));
+    ConnectionTarget t;
+    t.localFolder = dir.path();
+    c.setTarget(t);
+    ASSERT_FALSE(c.open(StartOrder).has_value());
+    EXPECT_EQ(SqlValue(c.db(Db::Main), QStringLiteral("SELECT EMPRESA || '/' || ESTADO FROM EMPRESA")).toString(),
+              QStringLiteral("BELEZA & CIA/SP"));
+    c.closeAll();
+
+    const AdminRun again = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path()});
+    EXPECT_EQ(again.code, 2);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("ZENTSALAO22.FDB"))) << again.err.toStdString();
+}
+
+TEST(Admin, PasswordFromStandardInputAndBadOptions)
+{
+    QTemporaryDir dir;
+    const AdminRun r = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--user"),
+                         QStringLiteral("gerente"), QStringLiteral("--password-stdin")},
+                        "segredo1\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("segredo1"), Qt::CaseInsensitive));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("GERENTE")));
+
+    QTemporaryDir empty;
+    EXPECT_EQ(admin({QStringLiteral("init"), QStringLiteral("--folder"), empty.path(), QStringLiteral("--state"),
+                     QStringLiteral("SAO")})
+                  .code,
+              1);
+    EXPECT_EQ(admin({QStringLiteral("init"), QStringLiteral("--bogus")}).code, 1);
+    EXPECT_EQ(admin({}).code, 1);
+    EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+    const AdminRun help = admin({QStringLiteral("init"), QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--server-folder")));
+}

@@ -1,0 +1,176 @@
+// The created databases hold exactly the tables and columns the program works with, and the
+// start-up upgrade adds its columns once.
+#include "data/schema.h"
+#include "data/upgrade.h"
+#include "dbfixture.h"
+#include "platform/dberror.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace orlena;
+using namespace orlena::test;
+
+namespace {
+
+struct StoredColumn {
+    QString name;
+    int type;
+    int length;
+    int subType;
+};
+
+std::vector<StoredColumn> storedColumns(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
+                                        "f.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS rf "
+                                        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                        "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
+                         {table.toUpper()});
+    std::vector<StoredColumn> cols;
+    while (q.next())
+        cols.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    return cols;
+}
+
+// Firebird's codes for the column types.
+int typeCode(ColumnType t)
+{
+    switch (t) {
+    case ColumnType::Integer: return 8;
+    case ColumnType::Text: return 37;
+    case ColumnType::Date: return 12;
+    case ColumnType::Double: return 27;
+    case ColumnType::Single: return 10;
+    case ColumnType::TextBlob:
+    case ColumnType::BinaryBlob: return 261;
+    }
+    return -1;
+}
+
+} // namespace
+
+class Schema : public LocalDbTest {};
+
+TEST_F(Schema, EveryTableHasItsColumnsInOrderWithTypeAndWidth)
+{
+    for (const TableDef &t : SchemaTables()) {
+        SCOPED_TRACE(t.name);
+        const auto stored = storedColumns(conns().db(t.db), QLatin1String(t.name));
+        std::vector<ColumnDef> expected = t.columns;
+        if (qstrcmp(t.name, "ZENTARO") == 0)
+            expected.push_back({"SENHAHASH", ColumnType::Text, 128});
+        ASSERT_EQ(stored.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(stored[i].name, QLatin1String(expected[i].name));
+            EXPECT_EQ(stored[i].type, typeCode(expected[i].type));
+            if (expected[i].type == ColumnType::Text) {
+                EXPECT_EQ(stored[i].length, expected[i].width);
+            } else if (expected[i].type == ColumnType::TextBlob) {
+                EXPECT_EQ(stored[i].subType, 1);
+            } else if (expected[i].type == ColumnType::BinaryBlob) {
+                EXPECT_EQ(stored[i].subType, 0);
+            }
+        }
+    }
+}
+
+TEST_F(Schema, TablesLiveOnlyInTheirOwnDatabase)
+{
+    EXPECT_TRUE(storedColumns(conns().db(Db::Photos), QStringLiteral("CLIENTES")).empty());
+    EXPECT_TRUE(storedColumns(conns().db(Db::Main), QStringLiteral("HISTORICO")).empty());
+    EXPECT_TRUE(storedColumns(conns().db(Db::Main), QStringLiteral("FOTOS")).empty());
+    EXPECT_EQ(CountRows(conns().db(Db::Main), QStringLiteral("GeraID")), 1);
+    EXPECT_EQ(CountRows(conns().db(Db::History), QStringLiteral("GeraID")), 1);
+    EXPECT_EQ(CountRows(conns().db(Db::Agenda), QStringLiteral("GeraID")), 1);
+    EXPECT_EQ(CountRows(conns().db(Db::Cheques), QStringLiteral("QGeraID")), 1);
+}
+
+TEST_F(Schema, TextKeepsItsFullUnicodeContentAndWidthCountsCharacters)
+{
+    // 40 accented letters fill NOME exactly; one more is refused by the server.
+    const QString name = QString(40, QChar(0x00C7));
+    RunSql(mainDb(), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 1, ?)"), {name});
+    EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 1")).toString(), name);
+    EXPECT_THROW(RunSql(mainDb(), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, ?)"),
+                        {QString(name + QStringLiteral("A"))}),
+                 DbError);
+}
+
+TEST_F(Schema, SeedHoldsWhatAFirstStartNeeds)
+{
+    QSqlQuery q = RunSql(mainDb(), QStringLiteral("SELECT EMPRESA, NUMERADOR FROM EMPRESA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QString::fromUtf8("SALÃO TESTE"));
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_FALSE(q.next());
+    q = RunSql(mainDb(), QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    q = RunSql(mainDb(), QStringLiteral("SELECT CD, NOME, BX FROM FORMAPAGA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("S"));
+    q = RunSql(mainDb(), QStringLiteral("SELECT NOME, MASTER, CHAVE, SENHA, SENHAHASH FROM ZENTARO"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), MasterName);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("S"));
+    EXPECT_EQ(q.value(2).toInt(), 63);
+    EXPECT_EQ(q.value(3).toString(), QString()); // never the password as typed
+    EXPECT_FALSE(q.value(4).toString().contains(MasterPassword));
+}
+
+TEST_F(Schema, UpgradeAddsAMissingColumnOnceAndThenLeavesItAlone)
+{
+    RunSql(mainDb(), QStringLiteral("ALTER TABLE MESA DROP RETORNO"));
+    EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{QStringLiteral("MESA.RETORNO")});
+    RunSql(mainDb(), QStringLiteral("INSERT INTO MESA (ID, MESA, RETORNO) VALUES (1, 7, 'S')"));
+    EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{});
+    EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT RETORNO FROM MESA WHERE MESA = 7")).toString(),
+              QStringLiteral("S"));
+}
+
+TEST(SchemaUpgrade, FailureCarriesTheServersText)
+{
+    auto dbs = TestDatabases::local(QStringLiteral("upgrade-fail/"));
+    RunSql(dbs->main(), QStringLiteral("DROP TABLE MESA"));
+    try {
+        RunStructureUpgrade(dbs->main());
+        FAIL() << "the upgrade of a database without MESA must fail";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("MESA"))) << e.text().toStdString();
+    }
+}
+
+TEST(DatabaseCreation, RefusesToTouchExistingDatabases)
+{
+    auto dbs = TestDatabases::local(QStringLiteral("twice/"));
+    RunSql(dbs->main(), QStringLiteral("UPDATE EMPRESA SET CNPJ = '11.222.333/0001-44'"));
+    dbs->connections().closeAll();
+    try {
+        CreateDatabases(dbs->target(), SeedOptions{});
+        FAIL() << "a second creation must be refused";
+    } catch (const DatabasesExist &e) {
+        EXPECT_EQ(e.names.size(), 5);
+    }
+    ASSERT_FALSE(dbs->connections().open(StartOrder).has_value());
+    EXPECT_EQ(SqlValue(dbs->main(), QStringLiteral("SELECT CNPJ FROM EMPRESA")).toString(),
+              QStringLiteral("11.222.333/0001-44"));
+    EXPECT_EQ(CountRows(dbs->main(), QStringLiteral("ZENTARO")), 1);
+}
+
+TEST(DatabaseCreation, OptionsTooWideForTheirColumnsAreRefusedBeforeAnythingIsMade)
+{
+    QTemporaryDir dir;
+    ConnectionTarget t;
+    t.localFolder = dir.path();
+    SeedOptions seed;
+    seed.companyState = QStringLiteral("SPX");
+    EXPECT_FALSE(ValidateSeed(seed).isEmpty());
+    EXPECT_THROW(CreateDatabases(t, seed), DbError);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}

@@ -1,0 +1,142 @@
+// Several workstations against one Firebird server over TCP.
+#include "app/startup.h"
+#include "data/identity.h"
+#include "dbfixture.h"
+#include "platform/dberror.h"
+
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace orlena;
+using namespace orlena::test;
+
+TEST(Server, TheFiveDatabasesOpenOverTcp)
+{
+    auto dbs = TestDatabases::onServer();
+    ORLENA_REQUIRE_SERVER(dbs);
+    Connections ws(QStringLiteral("ws-tcp/"));
+    ws.setTarget(dbs->target());
+    ASSERT_FALSE(ws.open(StartOrder).has_value());
+    for (Db d : AllDatabases) {
+        EXPECT_TRUE(ws.isOpen(d)) << ConnectionName(d).toStdString();
+        // The attachment really goes over the network protocol, not a local file.
+        const QString protocol =
+            SqlValue(ws.db(d), QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                              "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                .toString()
+                .trimmed();
+        EXPECT_EQ(protocol, QStringLiteral("TCPv4")) << ConnectionName(d).toStdString();
+    }
+    EXPECT_EQ(SqlValue(ws.db(Db::Main), QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).toInt(), 0);
+}
+
+TEST(Server, TwoWorkstationsAllocatingAtOnceNeverGetTheSameId)
+{
+    auto dbs = TestDatabases::onServer();
+    ORLENA_REQUIRE_SERVER(dbs);
+    constexpr int PerWorkstation = 300;
+    QList<int> taken[2];
+    QString errors[2];
+    QList<QThread *> threads;
+    for (int w = 0; w < 2; ++w) {
+        threads << QThread::create([&, w]() {
+            try {
+                Connections ws(QStringLiteral("thread%1/").arg(w));
+                ws.setTarget(dbs->target());
+                if (auto f = ws.open(StartOrder))
+                    throw DbError(f->error);
+                for (int i = 0; i < PerWorkstation; ++i)
+                    taken[w] << AllocateId(ws, QStringLiteral("CLIENTES"));
+            } catch (const DbError &e) {
+                errors[w] = e.text();
+            }
+        });
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    ASSERT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+    ASSERT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+    QSet<int> all;
+    for (const auto &list : taken)
+        for (int id : list)
+            all.insert(id);
+    EXPECT_EQ(all.size(), 2 * PerWorkstation);
+}
+
+namespace {
+struct HookLog {
+    int asked = 0;
+    QStringList notices;
+    QStringList errors;
+};
+
+StartHooks recordingHooks(HookLog &log, bool useLocal)
+{
+    StartHooks h;
+    h.askUseLocalFiles = [&log, useLocal](const QString &) {
+        ++log.asked;
+        return useLocal;
+    };
+    h.notify = [&log](const QString &t) { log.notices << t; };
+    h.showError = [&log](const QString &t) { log.errors << t; };
+    return h;
+}
+} // namespace
+
+TEST(Start, AServerThatRefusesOffersTheLocalFiles)
+{
+    // Local files to fall back to.
+    auto local = TestDatabases::local(QStringLiteral("fallback-files/"));
+    local->connections().closeAll();
+    ConnectionTarget t = local->target();
+    t.serverAddress = QStringLiteral("127.0.0.1");
+    t.serverFolder = QStringLiteral("/nowhere/at/all");
+    t.credentials.password = QStringLiteral("wrong-password");
+
+    {
+        HookLog log;
+        Connections ws(QStringLiteral("start-abort/"));
+        EXPECT_EQ(ConnectAtStart(ws, t, recordingHooks(log, false)), StartOutcome::EndProgram);
+        EXPECT_EQ(log.asked, 1);
+    }
+    {
+        HookLog log;
+        Connections ws(QStringLiteral("start-local/"));
+        EXPECT_EQ(ConnectAtStart(ws, t, recordingHooks(log, true)), StartOutcome::Ready);
+        EXPECT_EQ(log.asked, 1);
+        EXPECT_TRUE(log.errors.isEmpty());
+        EXPECT_TRUE(ws.isOpen(Db::Main));
+        EXPECT_FALSE(ws.target().usesServer());
+    }
+}
+
+TEST(Start, MissingLocalFilesAreNamedWithTheCommandThatCreatesThem)
+{
+    QTemporaryDir dir;
+    ConnectionTarget t;
+    t.localFolder = dir.path();
+    HookLog log;
+    Connections ws(QStringLiteral("start-missing/"));
+    EXPECT_EQ(ConnectAtStart(ws, t, recordingHooks(log, true)), StartOutcome::EndProgram);
+    ASSERT_EQ(log.notices.size(), 1);
+    EXPECT_TRUE(log.notices[0].contains(QStringLiteral("ZENTSALAO22.FDB")));
+    EXPECT_TRUE(log.notices[0].contains(QStringLiteral("orlena-admin init")));
+    EXPECT_EQ(log.asked, 0);
+    EXPECT_FALSE(ws.isOpen(Db::Main));
+}
+
+TEST(Start, AnOlderDatabaseGainsTheMissingColumnBeforeLogin)
+{
+    auto local = TestDatabases::local(QStringLiteral("older/"));
+    RunSql(local->main(), QStringLiteral("ALTER TABLE MESA DROP RETORNO"));
+    local->connections().closeAll();
+    HookLog log;
+    Connections ws(QStringLiteral("start-upgrade/"));
+    ASSERT_EQ(ConnectAtStart(ws, local->target(), recordingHooks(log, true)), StartOutcome::Ready);
+    EXPECT_NO_THROW(RunSql(ws.db(Db::Main), QStringLiteral("SELECT RETORNO FROM MESA")));
+}
