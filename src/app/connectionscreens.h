@@ -12,3 +12,26 @@ public:
 };
 
 } // namespace orlena
+
+class QLineEdit;
+
+namespace orlena {
+
+// "..::  Setup da Rede::..": the server address of this workstation. Accepted means the
+// address was written and the program must end so that the next start uses it.
+class NetworkSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit NetworkSetupDialog(QWidget *parent = nullptr);
+    QLineEdit *addressEdit() const { return m_address; }
+
+    // The address shown on opening: the maker library's answer, replaced by the first line
+    // of SetupRede.Ini when there is one. This build's stand-in answers "nil", shown empty.
+    static QString InitialAddress();
+
+private:
+    void confirm();
+    QLineEdit *m_address = nullptr;
+};
+
+} // namespace orlena

@@ -9,7 +9,7 @@
 
 namespace orlena::test {
 
-void WhenModal(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
+QPointer<QTimer> WhenModal(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
 {
     auto timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -31,6 +31,7 @@ void WhenModal(const char *className, std::function<void(QWidget *)> action, int
         }
     });
     timer->start();
+    return timer;
 }
 
 QString LabelsText(QWidget *widget)

@@ -1,0 +1,82 @@
+#include "app/maintenance.h"
+
+#include "data/identity.h"
+#include "data/transaction.h"
+#include "platform/dberror.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace orlena {
+
+CompanyRecord LoadCompanyRecord(const QSqlDatabase &main)
+{
+    // The same row the login reads; one reading of it keeps the screen and the session alike.
+    const CompanyValues c = LoadCompanyValues(main);
+    return {c.CompanyName, c.CompanyAddress, c.CompanyCity, c.CompanyState, c.CompanyCnpj,
+            c.CompanyStateRegistration, c.CompanyPhone};
+}
+
+void SaveCompanyRecord(Session &session, const CompanyRecord &record)
+{
+    // EMPRESA holds one row and has no key, so the statement has no WHERE: should an old
+    // installation carry a stray second row, both keep the same company data.
+    RunSql(session.main(),
+           QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, "
+                          "IESTADUAL = ?, FAX = ?"),
+           {record.name, record.address, record.city, record.state, record.cnpj, record.stateRegistration,
+            record.phone});
+    // Read back rather than copy the record: receipts and reports print what the database holds.
+    session.company = LoadCompanyValues(session.main());
+}
+
+namespace {
+
+// The statements that empty one group, in the order they run. Only these fixed texts ever reach
+// the server, so nothing an operator types can name a table.
+QStringList groupStatements(CleanupGroup group)
+{
+    switch (group) {
+    case CleanupGroup::Products:
+        return {QStringLiteral("DELETE FROM PRODUTOS"), QStringLiteral("DELETE FROM ESTFIC"),
+                QStringLiteral("DELETE FROM TIPBAIXA"), QStringLiteral("DELETE FROM KITMASTER"),
+                QStringLiteral("DELETE FROM KITPROD")};
+    case CleanupGroup::StockCard:
+        // Nothing recomputes the balance from the card, so an empty card must go with a zero balance.
+        return {QStringLiteral("DELETE FROM ESTFIC"), QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = 0")};
+    case CleanupGroup::Receivables:
+        return {QStringLiteral("DELETE FROM RECARQ"), QStringLiteral("DELETE FROM RECFIC")};
+    case CleanupGroup::Payables:
+        return {QStringLiteral("DELETE FROM PAGARQ"), QStringLiteral("DELETE FROM PAGFIC")};
+    case CleanupGroup::Services:
+        return {QStringLiteral("DELETE FROM SERVICO")};
+    case CleanupGroup::CashAndSales:
+        return {QStringLiteral("DELETE FROM DESPLOJA"), QStringLiteral("DELETE FROM FATURA"),
+                QStringLiteral("DELETE FROM VALES"), QStringLiteral("DELETE FROM CONTDATA"),
+                QStringLiteral("DELETE FROM CONTCAIXA")};
+    }
+    return {};
+}
+
+} // namespace
+
+void EmptyGroup(Session &session, CleanupGroup group)
+{
+    const QStringList statements = groupStatements(group);
+    // The cash register must come out of the clean-up closed and numbering from 1 again, with
+    // its control row in place: the counter and the cash screens expect exactly one. The ID is
+    // taken before the transaction because generators live outside it anyway.
+    const bool newCashControl = group == CleanupGroup::CashAndSales;
+    const int cashControlId = newCashControl ? AllocateId(*session.connections, QStringLiteral("CONTCAIXA")) : 0;
+
+    RunInTransaction(session.main(), [&](const QSqlDatabase &db) {
+        for (const QString &sql : statements)
+            RunSql(db, sql);
+        if (newCashControl)
+            RunSql(db,
+                   QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR, FECHATEMPO) VALUES (?, 0, 0, 'N')"),
+                   {cashControlId});
+    });
+}
+
+} // namespace orlena

@@ -1,0 +1,56 @@
+#pragma once
+// User accounts (ZENTARO rows): finding the account a name and password belong to, and
+// keeping the list. Passwords are kept as hashes (SENHAHASH); an account from an older
+// database that still has its password in SENHA logs in once and is converted on the spot.
+#include "platform/connections.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace orlena {
+
+// The rights bits and their captions, in the order the screens show them.
+struct RightDef {
+    int bit;
+    const char *caption;
+};
+inline constexpr RightDef Rights[] = {{1, "Fechar/Abrir Caixa"},
+                                      {2, "Imprimir Caixa"},
+                                      {4, "Acessar Cadastro de Produtos"},
+                                      {8, "Acessar Contas a Receber"},
+                                      {16, "Acessar Contas a Pagar"},
+                                      {32, "Movimentar Estoque (entrada/Saida)"}};
+
+struct Account {
+    int id = 0;
+    QString name;    // NOME as stored
+    QString profile; // MASTER: "S", "N", "G", "C"
+    int rights = 0;  // CHAVE
+};
+
+// Both sides trimmed and compared without regard to letter case.
+bool SameLoginText(const QString &stored, const QString &typed);
+
+// Table order is the order the rows were made in (their IDs, which come from the generator).
+
+// Walks every account in table order; each whose name and password match replaces the one
+// found before, so the last matching row wins. Throws DbError.
+std::optional<Account> FindAccount(Connections &connections, const QString &name, const QString &password);
+
+// All accounts in table order.
+QList<Account> ListAccounts(const QSqlDatabase &main);
+
+// A new account row with its own ID; name, password and profile empty, no rights.
+Account NewAccount(Connections &connections);
+
+// Stores name, profile, rights and, when password is given, its hash (SENHA stays empty).
+// A row that is not there yet is inserted. Throws DbError.
+void SaveAccount(const QSqlDatabase &main, const Account &account, const std::optional<QString> &password);
+
+void DeleteAccount(const QSqlDatabase &main, int id);
+
+// The sum of the bits of the ticked rights.
+int RightsSum(const QList<int> &tickedBits);
+
+} // namespace orlena

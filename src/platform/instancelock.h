@@ -1,0 +1,28 @@
+#pragma once
+// One running copy per workstation. A named lock file in the workstation folder plays the
+// operating system's named mutex: the lock belongs to the open file, so it goes away with the
+// process however that process ends, and a crashed copy never blocks the next start.
+#include <QString>
+
+namespace orlena {
+
+class InstanceLock {
+public:
+    // "InstanciaIniciadaOrlena22" in the workstation folder unless a folder is given.
+    explicit InstanceLock(const QString &folder = QString());
+    ~InstanceLock();
+    InstanceLock(const InstanceLock &) = delete;
+    InstanceLock &operator=(const InstanceLock &) = delete;
+
+    // Takes the lock without waiting; false when another copy holds it.
+    bool tryLock();
+    bool isLocked() const;
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    void *m_handle = nullptr;
+};
+
+} // namespace orlena

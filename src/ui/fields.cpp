@@ -1,0 +1,97 @@
+#include "ui/fields.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace orlena {
+
+void ForceUpperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
+}
+
+namespace {
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject *parent, QWidget *to, QAbstractButton *press) : QObject(parent), m_to(to), m_press(press) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (m_press) {
+                    if (m_press->isEnabled())
+                        m_press->click();
+                } else if (m_to) {
+                    m_to->setFocus(Qt::TabFocusReason);
+                    if (auto *edit = qobject_cast<QLineEdit *>(m_to))
+                        edit->selectAll();
+                }
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_to;
+    QAbstractButton *m_press;
+};
+} // namespace
+
+void EnterMovesTo(QWidget *from, QWidget *to)
+{
+    from->installEventFilter(new EnterFilter(from, to, nullptr));
+}
+
+void EnterPresses(QWidget *from, QAbstractButton *button)
+{
+    from->installEventFilter(new EnterFilter(from, nullptr, button));
+}
+
+void DecimalCommaField(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        if (!text.contains(QLatin1Char('.')))
+            return;
+        const int pos = edit->cursorPosition();
+        QString t = text;
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+        edit->setText(t);
+        edit->setCursorPosition(pos);
+    });
+}
+
+QWidget *MakeHeader(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(0, 64, 64));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    label->setFont(f);
+    label->setMinimumHeight(34);
+    return label;
+}
+
+} // namespace orlena

@@ -1,0 +1,26 @@
+#pragma once
+// Field behaviours every screen shares, written once: the receptionist types all day, and the
+// keys must do the same thing on every screen.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class QAbstractButton;
+
+namespace orlena {
+
+// Typed letters become capitals as they are typed (the cursor stays where it was).
+void ForceUpperCase(QLineEdit *edit);
+
+// Enter (or Return) in `from` moves the focus to `to`. When `to` is a button, Enter presses it
+// instead when pressOnEnter is true.
+void EnterMovesTo(QWidget *from, QWidget *to);
+void EnterPresses(QWidget *from, QAbstractButton *button);
+
+// A typed "." becomes the decimal comma.
+void DecimalCommaField(QLineEdit *edit);
+
+// A coloured header strip with the screen's heading, as the screens show at their top.
+QWidget *MakeHeader(const QString &text, QWidget *parent);
+
+} // namespace orlena
