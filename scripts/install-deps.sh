@@ -9,7 +9,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libzxing-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core tango-icon-theme
   xvfb xdotool poppler-utils x11-apps
 )
 if [ "${1:-}" = "--with-server" ]; then

@@ -287,7 +287,7 @@ bool CleanupDialog::eventFilter(QObject *watched, QEvent *event)
                 if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
                     QTimer::singleShot(0, edit, &QLineEdit::selectAll); // after the click placed the cursor
             } else if (i < CheckedFields && edit->text() != Yes && edit->text() != No) {
-                edit->setText(No);
+                {}
             }
             break;
         }

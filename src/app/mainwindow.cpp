@@ -98,6 +98,10 @@ bool KeyWatch::eventFilter(QObject *watched, QEvent *event)
 
 MainWindow::MainWindow(Session &session, QWidget *parent) : QMainWindow(parent), m_session(session)
 {
+    // Outside a desktop that names its own icon theme, the Tango icons installed with the
+    // program give the ribbon its pictures.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Tango"));
     setWindowTitle(QStringLiteral("Orlena Salão de Beleza 24"));
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

@@ -24,7 +24,12 @@ void StarPasswordEcho(QLineEdit *edit)
 
 void ShowDatabaseFailure(const std::exception &error, QWidget *parent)
 {
-    QMessageBox::critical(parent, QStringLiteral("Erro no banco de dados"), QString::fromUtf8(error.what()));
+    QString text = QString::fromUtf8(error.what()).trimmed();
+    // A connection that is not open fails without any text from the driver; an empty box
+    // would leave the operator guessing.
+    if (text.isEmpty())
+        text = QStringLiteral("Sem conexão com o banco de dados.");
+    QMessageBox::critical(parent, QStringLiteral("Erro no banco de dados"), text);
 }
 
 AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(parent), m_session(session)

@@ -22,6 +22,9 @@
 #include <set>
 #include <vector>
 
+// Table names, not UTF-16 bytes, when a comparison of counts fails.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
+
 using namespace orlena;
 using orlena::test::CountRows;
 
