@@ -162,6 +162,7 @@ UserMaintenanceDialog::UserMaintenanceDialog(Session &session, QWidget *parent) 
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(24);
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -277,7 +278,9 @@ void UserMaintenanceDialog::reload(int row)
     for (int i = 0; i < m_accounts.size(); ++i) {
         const Account &a = m_accounts.at(i);
         m_list->setItem(i, 0, new QTableWidgetItem(a.name));
-        m_list->setItem(i, 1, new QTableWidgetItem(a.profile));
+        auto *profile = new QTableWidgetItem(a.profile);
+        profile->setTextAlignment(Qt::AlignCenter);
+        m_list->setItem(i, 1, profile);
         auto *rights = new QTableWidgetItem(QString::number(a.rights));
         rights->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_list->setItem(i, 2, rights);

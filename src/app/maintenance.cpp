@@ -27,7 +27,7 @@ void SaveCompanyRecord(Session &session, const CompanyRecord &record)
            {record.name, record.address, record.city, record.state, record.cnpj, record.stateRegistration,
             record.phone});
     // Read back rather than copy the record: receipts and reports print what the database holds.
-    
+    session.company = LoadCompanyValues(session.main());
 }
 
 namespace {

@@ -226,7 +226,7 @@ CleanupDialog::CleanupDialog(Session &session, QWidget *parent) : QDialog(parent
     outer->addWidget(hint);
 
     auto *grid = new QGridLayout;
-    grid->setContentsMargins(24, 0, 24, 0);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
     for (int i = 0; i < FieldCount; ++i) {
@@ -242,8 +242,12 @@ CleanupDialog::CleanupDialog(Session &session, QWidget *parent) : QDialog(parent
         grid->addWidget(fieldLabel(QString::fromUtf8(captions[i]), edit, this), i, 0);
         grid->addWidget(edit, i, 1, Qt::AlignLeft);
     }
-    grid->setColumnStretch(2, 1);
-    outer->addLayout(grid);
+    // The captions and their letters as one block in the middle, under the centred hint.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addLayout(grid);
+    centred->addStretch();
+    outer->addLayout(centred);
     outer->addStretch();
 
     m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
@@ -287,7 +291,7 @@ bool CleanupDialog::eventFilter(QObject *watched, QEvent *event)
                 if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
                     QTimer::singleShot(0, edit, &QLineEdit::selectAll); // after the click placed the cursor
             } else if (i < CheckedFields && edit->text() != Yes && edit->text() != No) {
-                {}
+                edit->setText(No);
             }
             break;
         }

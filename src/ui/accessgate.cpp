@@ -80,7 +80,7 @@ AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(
     connect(m_confirm, &QPushButton::clicked, this, &AccessGateDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(380, sizeHint().height());
+    setFixedSize(420, sizeHint().height());
     m_name->setFocus();
 }
 
