@@ -48,53 +48,16 @@ LoginDialog::LoginDialog(Session &session, const QPixmap &logo, QWidget *parent)
     setWindowTitle(QStringLiteral(".: Orlena :."));
     setModal(true);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(MakeHeader(QStringLiteral("Orlena Salão de Beleza 24"), this));
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 16, 20, 16);
-    body->setSpacing(12);
-    outer->addLayout(body);
-
-    if (!logo.isNull()) {
-        const QPixmap shown = logo.width() > LogoWidth || logo.height() > LogoHeight
-                                  ? logo.scaled(LogoWidth, LogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                  : logo;
-        auto *picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("logo"));
-        picture->setPixmap(shown);
-        picture->setAlignment(Qt::AlignCenter);
-        body->addWidget(picture);
-    }
-
-    auto *text = new QLabel(QStringLiteral("Informe um usúario com permissão para acessar o sistema"), this);
-    text->setWordWrap(true);
-    body->addWidget(text);
-
-    m_name = new QLineEdit(this);
-    m_password = new QLineEdit(this);
-    ForceUpperCase(m_name);
-    ForceUpperCase(m_password);
-    StarPasswordEcho(m_password);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("USÚARIO"), m_name);
-    form->addRow(QStringLiteral("SENHA"), m_password);
-    body->addLayout(form);
-
-    m_confirm = plainButton(QStringLiteral("Confirmar"), this);
-    m_quit = plainButton(QStringLiteral("Sair"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_quit);
-    body->addLayout(buttons);
-
-    EnterMovesTo(m_name, m_password);
-    EnterPresses(m_password, m_confirm);
+    const QPixmap shown = !logo.isNull() && (logo.width() > LogoWidth || logo.height() > LogoHeight)
+                              ? logo.scaled(LogoWidth, LogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                              : logo;
+    const CredentialsForm form = BuildCredentialsForm(this, QStringLiteral("Orlena Salão de Beleza 24"),
+                                                      QStringLiteral("Informe um usúario com permissão para acessar o sistema"),
+                                                      shown, QStringLiteral("Confirmar"), QStringLiteral("Sair"));
+    m_name = form.name;
+    m_password = form.password;
+    m_confirm = form.confirm;
+    m_quit = form.second;
     connect(m_confirm, &QPushButton::clicked, this, &LoginDialog::confirm);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
 

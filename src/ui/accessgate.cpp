@@ -32,42 +32,50 @@ void ShowDatabaseFailure(const std::exception &error, QWidget *parent)
     QMessageBox::critical(parent, QStringLiteral("Erro no banco de dados"), text);
 }
 
-AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+CredentialsForm BuildCredentialsForm(QDialog *dialog, const QString &header, const QString &text,
+                                     const QPixmap &picture, const QString &confirmCaption,
+                                     const QString &secondCaption)
 {
-    setWindowTitle(QStringLiteral("Operação Restrita"));
-    setModal(true);
-
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(MakeHeader(QStringLiteral("Controle de Acesso"), this));
+    outer->addWidget(MakeHeader(header, dialog));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(20, 16, 20, 16);
     body->setSpacing(12);
     outer->addLayout(body);
 
-    auto *text = new QLabel(QStringLiteral("Informe um usúario com permissão para esse procedimento"), this);
-    text->setWordWrap(true);
-    body->addWidget(text);
+    if (!picture.isNull()) {
+        auto *label = new QLabel(dialog);
+        label->setObjectName(QStringLiteral("logo"));
+        label->setPixmap(picture);
+        label->setAlignment(Qt::AlignCenter);
+        body->addWidget(label);
+    }
 
-    m_name = new QLineEdit(this);
-    m_password = new QLineEdit(this);
-    ForceUpperCase(m_name);
-    ForceUpperCase(m_password);
-    StarPasswordEcho(m_password);
+    auto *caption = new QLabel(text, dialog);
+    caption->setWordWrap(true);
+    body->addWidget(caption);
+
+    CredentialsForm f;
+    f.name = new QLineEdit(dialog);
+    f.password = new QLineEdit(dialog);
+    ForceUpperCase(f.name);
+    ForceUpperCase(f.password);
+    StarPasswordEcho(f.password);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("USÚARIO"), m_name);
-    form->addRow(QStringLiteral("SENHA"), m_password);
+    form->addRow(QStringLiteral("USÚARIO"), f.name);
+    form->addRow(QStringLiteral("SENHA"), f.password);
     body->addLayout(form);
 
-    m_confirm = new QPushButton(QStringLiteral("&Confirma"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancela"), this);
+    f.confirm = new QPushButton(confirmCaption, dialog);
+    f.second = new QPushButton(secondCaption, dialog);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : {m_confirm, m_cancel}) {
+    for (QPushButton *b : {f.confirm, f.second}) {
         // Enter is handled by the fields themselves; no button answers it on its own.
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
@@ -75,8 +83,23 @@ AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(
     }
     body->addLayout(buttons);
 
-    EnterMovesTo(m_name, m_password);
-    EnterPresses(m_password, m_confirm);
+    EnterMovesTo(f.name, f.password);
+    EnterPresses(f.password, f.confirm);
+    return f;
+}
+
+AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("Operação Restrita"));
+    setModal(true);
+
+    const CredentialsForm form = BuildCredentialsForm(this, QStringLiteral("Controle de Acesso"),
+                                                      QStringLiteral("Informe um usúario com permissão para esse procedimento"),
+                                                      QPixmap(), QStringLiteral("&Confirma"), QStringLiteral("Cancela"));
+    m_name = form.name;
+    m_password = form.password;
+    m_confirm = form.confirm;
+    m_cancel = form.second;
     connect(m_confirm, &QPushButton::clicked, this, &AccessGateDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 

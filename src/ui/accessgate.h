@@ -5,6 +5,7 @@
 #include "data/session.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <exception>
 
 class QLineEdit;
@@ -52,5 +53,18 @@ void StarPasswordEcho(QLineEdit *edit);
 // A failure the operator must see (the database's own text, or the hashing library's), in a
 // plain error box.
 void ShowDatabaseFailure(const std::exception &error, QWidget *parent);
+
+// The name-and-password form the login and the gate share: a header strip, an optional
+// picture, a line of text, "USÚARIO" and "SENHA" (capitals, "*"), and two buttons. Enter walks
+// from the name to the password and from the password presses the first button.
+struct CredentialsForm {
+    QLineEdit *name = nullptr;
+    QLineEdit *password = nullptr;
+    QPushButton *confirm = nullptr;
+    QPushButton *second = nullptr;
+};
+CredentialsForm BuildCredentialsForm(QDialog *dialog, const QString &header, const QString &text,
+                                     const QPixmap &picture, const QString &confirmCaption,
+                                     const QString &secondCaption);
 
 } // namespace orlena

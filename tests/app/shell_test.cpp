@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -299,8 +300,9 @@ TEST_F(Shell, CommandGatesFollowProfileAndRights)
             AnswerNextMessage(&refusal);
         const bool allowed = PassGate(session, *FindCommand(c.command), nullptr);
         EXPECT_EQ(allowed, c.allowed);
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_TRUE(refusal.contains(QStringLiteral("     Usuario não autorizado      ")));
+        }
         EXPECT_FALSE(*unexpectedGate);
         if (watch)
             watch->deleteLater();
@@ -395,4 +397,19 @@ TEST_F(Shell, NetworkSetupWritesTheAddressOrSaysWhyNot)
     }
     NetworkSetupDialog again;
     EXPECT_EQ(again.addressEdit()->text(), QStringLiteral("192.168.0.10"));
+}
+
+TEST_F(Shell, NetworkSetupWriteFailureIsShownAndNothingEnds)
+{
+    QDir().mkpath(SetupRedePath()); // a folder where the file should be: it cannot be written
+    NetworkSetupDialog dlg;
+    dlg.addressEdit()->setText(QStringLiteral("192.168.0.10"));
+    QString shown;
+    WhenModal("QMessageBox", [&shown](QWidget *w) {
+        shown = static_cast<QMessageBox *>(w)->text();
+        static_cast<QMessageBox *>(w)->accept();
+    });
+    QTest::keyClick(dlg.addressEdit(), Qt::Key_Return);
+    EXPECT_TRUE(shown.contains(QStringLiteral("SetupRede.Ini"))) << shown.toStdString();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
