@@ -52,12 +52,12 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Cadastro da Empresa"));
     setModal(true);
 
-    struct Spec {
+    struct FieldDef {
         const char *caption;
         int maxLength;
     };
     // The widths of the EMPRESA columns: the server refuses longer text, so the fields do too.
-    static constexpr Spec specs[FieldCount] = {{"Empresa", 40},   {"Endereço", 40},  {"Cidade", 20},
+    static constexpr FieldDef fieldDefs[FieldCount] = {{"Empresa", 40},   {"Endereço", 40},  {"Cidade", 20},
                                                {"Estado", 2},     {"CNPJ", 20},      {"I Estadual", 20},
                                                {"Telefone", 20}};
 
@@ -72,11 +72,11 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
     grid->setVerticalSpacing(8);
     for (int i = 0; i < FieldCount; ++i) {
         auto *edit = new QLineEdit(this);
-        edit->setMaxLength(specs[i].maxLength);
-        edit->setFixedWidth(widthForChars(edit, specs[i].maxLength));
+        edit->setMaxLength(fieldDefs[i].maxLength);
+        edit->setFixedWidth(widthForChars(edit, fieldDefs[i].maxLength));
         ForceUpperCase(edit);
         m_fields[i] = edit;
-        grid->addWidget(fieldLabel(QString::fromUtf8(specs[i].caption), edit, this), i, 0);
+        grid->addWidget(fieldLabel(QString::fromUtf8(fieldDefs[i].caption), edit, this), i, 0);
         grid->addWidget(edit, i, 1, Qt::AlignLeft);
     }
     grid->setColumnStretch(1, 1);
