@@ -10,7 +10,7 @@ packages=(
   libzxing-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tango-icon-theme
-  xvfb xdotool poppler-utils x11-apps
+  xvfb xauth xdotool poppler-utils x11-apps
 )
 if [ "${1:-}" = "--with-server" ]; then
   packages+=(firebird3.0-server)
