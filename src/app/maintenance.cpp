@@ -9,24 +9,16 @@
 
 namespace orlena {
 
-CompanyRecord LoadCompanyRecord(const QSqlDatabase &main)
-{
-    // The same row the login reads; one reading of it keeps the screen and the session alike.
-    const CompanyValues c = LoadCompanyValues(main);
-    return {c.CompanyName, c.CompanyAddress, c.CompanyCity, c.CompanyState, c.CompanyCnpj,
-            c.CompanyStateRegistration, c.CompanyPhone};
-}
-
-void SaveCompanyRecord(Session &session, const CompanyRecord &record)
+void SaveCompanyValues(Session &session, const CompanyValues &values)
 {
     // EMPRESA holds one row and has no key, so the statement has no WHERE: should an old
     // installation carry a stray second row, both keep the same company data.
     RunSql(session.main(),
            QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, "
                           "IESTADUAL = ?, FAX = ?"),
-           {record.name, record.address, record.city, record.state, record.cnpj, record.stateRegistration,
-            record.phone});
-    // Read back rather than copy the record: receipts and reports print what the database holds.
+           {values.CompanyName, values.CompanyAddress, values.CompanyCity, values.CompanyState, values.CompanyCnpj,
+            values.CompanyStateRegistration, values.CompanyPhone});
+    // Read back rather than copy the values: receipts and reports print what the database holds.
     session.company = LoadCompanyValues(session.main());
 }
 

@@ -4,13 +4,9 @@
 
 namespace orlena {
 
-// The editable company values (EMPRESA row).
-struct CompanyRecord {
-    QString name, address, city, state, cnpj, stateRegistration, phone;
-};
-CompanyRecord LoadCompanyRecord(const QSqlDatabase &main);
-// Stores the row and refreshes the session's company values at once. Throws DbError.
-void SaveCompanyRecord(Session &session, const CompanyRecord &record);
+// Stores the company row (read with LoadCompanyValues) and refreshes the session's company
+// values at once. Throws DbError.
+void SaveCompanyValues(Session &session, const CompanyValues &values);
 
 // The six clean-up groups, in the order the screen lists them.
 enum class CleanupGroup { Products, StockCard, Receivables, Payables, CashAndSales, Services };

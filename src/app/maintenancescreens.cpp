@@ -116,14 +116,14 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
     });
 
     try {
-        const CompanyRecord r = LoadCompanyRecord(m_session.main());
-        m_fields[Name]->setText(r.name);
-        m_fields[Address]->setText(r.address);
-        m_fields[City]->setText(r.city);
-        m_fields[State]->setText(r.state);
-        m_fields[Cnpj]->setText(r.cnpj);
-        m_fields[StateRegistration]->setText(r.stateRegistration);
-        m_fields[Phone]->setText(r.phone);
+        const CompanyValues r = LoadCompanyValues(m_session.main());
+        m_fields[Name]->setText(r.CompanyName);
+        m_fields[Address]->setText(r.CompanyAddress);
+        m_fields[City]->setText(r.CompanyCity);
+        m_fields[State]->setText(r.CompanyState);
+        m_fields[Cnpj]->setText(r.CompanyCnpj);
+        m_fields[StateRegistration]->setText(r.CompanyStateRegistration);
+        m_fields[Phone]->setText(r.CompanyPhone);
     } catch (const DbError &e) {
         // Storing empty fields over a row that could not be read would erase the company data.
         m_loadError = e.text();
@@ -147,16 +147,16 @@ void CompanyDialog::showEvent(QShowEvent *event)
 
 bool CompanyDialog::store()
 {
-    CompanyRecord r;
-    r.name = m_fields[Name]->text();
-    r.address = m_fields[Address]->text();
-    r.city = m_fields[City]->text();
-    r.state = m_fields[State]->text();
-    r.cnpj = m_fields[Cnpj]->text();
-    r.stateRegistration = m_fields[StateRegistration]->text();
-    r.phone = m_fields[Phone]->text();
+    CompanyValues r;
+    r.CompanyName = m_fields[Name]->text();
+    r.CompanyAddress = m_fields[Address]->text();
+    r.CompanyCity = m_fields[City]->text();
+    r.CompanyState = m_fields[State]->text();
+    r.CompanyCnpj = m_fields[Cnpj]->text();
+    r.CompanyStateRegistration = m_fields[StateRegistration]->text();
+    r.CompanyPhone = m_fields[Phone]->text();
     try {
-        SaveCompanyRecord(m_session, r);
+        SaveCompanyValues(m_session, r);
         return true;
     } catch (const DbError &e) {
         ShowMessageBox(Attention, e.text(), QStringLiteral("1"), QStringLiteral("1"), this);
