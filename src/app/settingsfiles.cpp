@@ -62,7 +62,8 @@ ReaderValues LoadReaderValues()
     return r;
 }
 
-void SetPitchCodes(PrinterValues &p)
+namespace {
+void setPitchCodes(PrinterValues &p)
 {
     if (p.PrinterType.trimmed() == QLatin1String("1")) {
         p.NormalPitchCode = QString(QChar(18));
@@ -72,6 +73,7 @@ void SetPitchCodes(PrinterValues &p)
         p.CondensedPitchCode = QChar(27) + QStringLiteral("(s20h");
     }
 }
+} // namespace
 
 PrinterValues LoadPrinterValues()
 {
@@ -86,7 +88,7 @@ PrinterValues LoadPrinterValues()
                 *f = line;
         }
     }
-    SetPitchCodes(p);
+    setPitchCodes(p);
     return p;
 }
 

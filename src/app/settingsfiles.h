@@ -24,6 +24,5 @@ ReaderValues LoadReaderValues();
 // ZENSETUP.INI's three lines (the file is only read), and the pitch codes that follow from
 // the printer type.
 PrinterValues LoadPrinterValues();
-void SetPitchCodes(PrinterValues &printer);
 
 } // namespace orlena

@@ -131,14 +131,6 @@ const std::vector<TableDef> &SchemaTables()
     return tables;
 }
 
-const TableDef *FindTable(const QString &name)
-{
-    for (const TableDef &t : SchemaTables())
-        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
-}
-
 const std::vector<GeneratorDef> &SchemaGenerators()
 {
     static const std::vector<GeneratorDef> gens = buildGenerators();

@@ -25,7 +25,6 @@ struct TableDef {
 };
 
 const std::vector<TableDef> &SchemaTables();
-const TableDef *FindTable(const QString &name);
 
 // The generator names and the database that holds each one. FOTOS is numbered from the main
 // database although its table lives in the photos database.

@@ -150,17 +150,6 @@ std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &o
     return std::nullopt;
 }
 
-std::vector<Connections::Failure> Connections::openAll(const std::array<Db, 5> &order)
-{
-    std::vector<Failure> failures;
-    for (Db d : order) {
-        QSqlDatabase c = db(d);
-        if (!c.isOpen() && !c.open())
-            failures.push_back(Failure{d, c.lastError().text()});
-    }
-    return failures;
-}
-
 void Connections::closeAll()
 {
     for (Db d : AllDatabases) {

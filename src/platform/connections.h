@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace orlena {
 
@@ -71,8 +70,6 @@ public:
     // Opens the connections in the given order (those already open are skipped); stops at the
     // first that fails.
     std::optional<Failure> open(const std::array<Db, 5> &order);
-    // Like open(), but goes on past failures, returning all of them.
-    std::vector<Failure> openAll(const std::array<Db, 5> &order);
     void closeAll();
 
     // The local files that are not there (only meaningful for a local target).
