@@ -2,7 +2,7 @@
 // on an embedded database. Later features compare their own costs against these.
 #include "data/dbcreate.h"
 #include "data/identity.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 #include "platform/firebird.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,6 @@
 
 #include "ui/accessgate.h"
 
-#include <cstring>
 
 namespace orlena {
 
@@ -55,8 +54,8 @@ const std::vector<CommandDef> &MenuCommands()
         {"Funcionarios", "Sair Sistema", G::None, 0, "quit", nullptr, "system-log-out"},
 
         {"Cadastros", "Cadastro da empresa", G::None, 0, "company", nullptr, "go-home"},
-        {"Cadastros", "Cadastro produtos", G::None, 0, "products2", nullptr, "package-x-generic"},
-        {"Cadastros", "Cadastro Clientes", G::None, 0, "clients2", nullptr, "contact-new"},
+        {"Cadastros", "Cadastro produtos", G::None, 0, "products", nullptr, "package-x-generic"},
+        {"Cadastros", "Cadastro Clientes", G::None, 0, "clients", nullptr, "contact-new"},
         {"Cadastros", "Cadastro Fornecedor", G::MasterUser, 0, "suppliers", nullptr, "system-file-manager"},
         {"Cadastros", "Grupo  Categorias", G::MasterUser, 0, "groups", nullptr, "folder"},
         {"Cadastros", "Forma de Pagamento", G::None, 0, "paymethods", nullptr, "x-office-spreadsheet"},
@@ -65,7 +64,7 @@ const std::vector<CommandDef> &MenuCommands()
         {"Cadastros", "Sair Sistema", G::None, 0, "quit", nullptr, "system-log-out"},
 
         {"Estoque", "Imprimir Estoque", G::RightGate, 32, "stockprint", nullptr, "document-print"},
-        {"Estoque", "Mov Estoque (Ent/Sai)", G::RightGate, 32, "stockmove2", nullptr, "go-jump"},
+        {"Estoque", "Mov Estoque (Ent/Sai)", G::RightGate, 32, "stockmove", nullptr, "go-jump"},
         {"Estoque", "Ficha de Movimento", G::RightGate, 32, "productcard", nullptr, "x-office-document"},
         {"Estoque", "Listagem dos Produtos", G::None, 0, "productlist", nullptr, "text-x-generic"},
         {"Estoque", "Relatorio de Entrada", G::RightGate, 32, "stockin", nullptr, "go-down"},
@@ -96,10 +95,10 @@ const std::vector<CommandDef> &MenuCommands()
     return commands;
 }
 
-const CommandDef *FindCommand(const char *key)
+const CommandDef *FindCommand(const QString &tab, const QString &caption)
 {
     for (const CommandDef &c : MenuCommands())
-        if (std::strcmp(c.key, key) == 0)
+        if (QString::fromUtf8(c.tab) == tab && QString::fromUtf8(c.caption) == caption)
             return &c;
     return nullptr;
 }

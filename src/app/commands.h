@@ -23,14 +23,15 @@ struct CommandDef {
     const char *caption;
     Gate gate;
     int bit;           // the right, for the right gates
-    const char *key;   // names the action the main window binds to it
+    const char *screen; // the screen it opens; two buttons of the same screen share it
     const char *group; // the drop-down button the command sits under, or nullptr
     const char *icon;  // theme icon name
 };
 
 QStringList RibbonTabs();
 const std::vector<CommandDef> &MenuCommands();
-const CommandDef *FindCommand(const char *key);
+// The command under a tab's button (or drop-down item) of that caption.
+const CommandDef *FindCommand(const QString &tab, const QString &caption);
 
 // Whether the command may run now. A refusal has already been shown to the operator
 // ("Usuario não autorizado"); a cancelled gate refuses too.

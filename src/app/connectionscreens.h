@@ -1,5 +1,9 @@
 #pragma once
+// The two screens of the connection set-up: the error shown when the configured server does not
+// answer at start, and the network set-up that chooses the server.
 #include <QDialog>
+
+class QLineEdit;
 
 namespace orlena {
 
@@ -10,12 +14,6 @@ class ConnectionErrorDialog : public QDialog {
 public:
     explicit ConnectionErrorDialog(const QString &serverAddress, QWidget *parent = nullptr);
 };
-
-} // namespace orlena
-
-class QLineEdit;
-
-namespace orlena {
 
 // "..::  Setup da Rede::..": the server address of this workstation. Accepted means the
 // address was written and the program must end so that the next start uses it.

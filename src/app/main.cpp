@@ -7,7 +7,7 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include "ui/failure.h"
 #include <cstdio>
 
 using namespace orlena;
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
         return dlg.exec() == QDialog::Accepted;
     };
     hooks.notify = [](const QString &text) { ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1")); };
-    hooks.showError = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Erro"), text); };
+    hooks.showError = [](const QString &text) { ShowFailure(text, nullptr); };
 
     Connections connections;
     if (ConnectAtStart(connections, WorkstationTarget(), hooks) != StartOutcome::Ready)

@@ -1,25 +1,32 @@
 #include "app/maintenance.h"
 
 #include "data/identity.h"
+#include "data/tablewrite.h"
 #include "data/transaction.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <QStringList>
 #include <QVariantList>
 
 namespace orlena {
 
-void SaveCompanyValues(Session &session, const CompanyValues &values)
+void SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &values)
 {
-    // EMPRESA holds one row and has no key, so the statement has no WHERE: should an old
-    // installation carry a stray second row, both keep the same company data.
-    RunSql(session.main(),
-           QStringLiteral("UPDATE EMPRESA SET EMPRESA = ?, ENDERECO = ?, CIDADE = ?, ESTADO = ?, CNPJ = ?, "
-                          "IESTADUAL = ?, FAX = ?"),
-           {values.CompanyName, values.CompanyAddress, values.CompanyCity, values.CompanyState, values.CompanyCnpj,
-            values.CompanyStateRegistration, values.CompanyPhone});
-    // Read back rather than copy the values: receipts and reports print what the database holds.
-    session.company = LoadCompanyValues(session.main());
+    const ColumnValues columns{{"EMPRESA", values.CompanyName},       {"ENDERECO", values.CompanyAddress},
+                               {"CIDADE", values.CompanyCity},        {"ESTADO", values.CompanyState},
+                               {"CNPJ", values.CompanyCnpj},          {"IESTADUAL", values.CompanyStateRegistration},
+                               {"FAX", values.CompanyPhone}};
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        // EMPRESA holds one row and has no key, so the update has no condition: should an old
+        // installation carry a stray second row, both keep the same company data.
+        if (UpdateRows(db, QStringLiteral("EMPRESA"), columns, {}) > 0)
+            return;
+        // Receipts and reports print this row: a database that lost it gets it back rather
+        // than the operator being told the change was kept when it was not.
+        ColumnValues row = columns;
+        row << ColumnValue{"NUMERADOR", 0} << ColumnValue{"VENDA", 0};
+        InsertRow(db, QStringLiteral("EMPRESA"), row);
+    });
 }
 
 namespace {
@@ -52,16 +59,16 @@ QStringList groupStatements(CleanupGroup group)
 
 } // namespace
 
-void EmptyGroup(Session &session, CleanupGroup group)
+void EmptyGroup(Connections &connections, CleanupGroup group)
 {
     const QStringList statements = groupStatements(group);
     // The cash register must come out of the clean-up closed and numbering from 1 again, with
     // its control row in place: the counter and the cash screens expect exactly one. The ID is
     // taken before the transaction because generators live outside it anyway.
     const bool newCashControl = group == CleanupGroup::CashAndSales;
-    const int cashControlId = newCashControl ? AllocateId(*session.connections, QStringLiteral("CONTCAIXA")) : 0;
+    const int cashControlId = newCashControl ? AllocateId(connections, QStringLiteral("CONTCAIXA")) : 0;
 
-    RunInTransaction(session.main(), [&](const QSqlDatabase &db) {
+    RunInTransaction(connections.db(Db::Main), [&](const QSqlDatabase &db) {
         for (const QString &sql : statements)
             RunSql(db, sql);
         if (newCashControl)

@@ -4,15 +4,15 @@
 
 namespace orlena {
 
-// Stores the company row (read with LoadCompanyValues) and refreshes the session's company
-// values at once. Throws DbError.
-void SaveCompanyValues(Session &session, const CompanyValues &values);
+// Stores the company values in the EMPRESA row; a database that lacks the row gets it (with
+// the closing number and mark-up at 0). Throws DbError.
+void SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &values);
 
 // The six clean-up groups, in the order the screen lists them.
 enum class CleanupGroup { Products, StockCard, Receivables, Payables, CashAndSales, Services };
 
 // Empties one group in one transaction: the group ends whole or empty, never half-deleted.
 // Throws DbError.
-void EmptyGroup(Session &session, CleanupGroup group);
+void EmptyGroup(Connections &connections, CleanupGroup group);
 
 } // namespace orlena

@@ -1,12 +1,12 @@
 #include "app/maintenancescreens.h"
 
 #include "app/maintenance.h"
-#include "platform/dberror.h"
+#include "ui/failure.h"
 #include "ui/fields.h"
+#include "ui/form.h"
 #include "ui/messagebox.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,21 +22,6 @@ namespace {
 
 const QString Attention = QStringLiteral("ATENÇÃO");
 
-// Room for `chars` capitals, so that a full field shows its whole text.
-int widthForChars(const QWidget *w, int chars)
-{
-    const QFontMetrics fm(w->font());
-    return fm.horizontalAdvance(QString(chars, QLatin1Char('N'))) * 9 / 10 + 14;
-}
-
-QLabel *fieldLabel(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(buddy);
-    return label;
-}
-
 // The wait cursor while the server works: emptying a large stock card takes a moment.
 struct BusyCursor {
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -51,64 +36,28 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
 {
     setWindowTitle(QStringLiteral("Cadastro da Empresa"));
     setModal(true);
+    ScreenFrame frame(this, QStringLiteral("Cadastro da Empresa"));
 
-    struct FieldDef {
-        const char *caption;
-        int maxLength;
-    };
     // The widths of the EMPRESA columns: the server refuses longer text, so the fields do too.
-    static constexpr FieldDef fieldDefs[FieldCount] = {{"Empresa", 40},   {"Endereço", 40},  {"Cidade", 20},
-                                               {"Estado", 2},     {"CNPJ", 20},      {"I Estadual", 20},
-                                               {"Telefone", 20}};
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->setSpacing(12);
-    outer->addWidget(MakeHeader(QStringLiteral("Cadastro da Empresa"), this));
-
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(18, 0, 18, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    for (int i = 0; i < FieldCount; ++i) {
-        auto *edit = new QLineEdit(this);
-        edit->setMaxLength(fieldDefs[i].maxLength);
-        edit->setFixedWidth(widthForChars(edit, fieldDefs[i].maxLength));
+    FormRows rows(this);
+    m_fields[Name] = rows.line(QStringLiteral("Empresa"), 40, "empresa");
+    m_fields[Address] = rows.line(QStringLiteral("Endereço"), 40, "endereco");
+    m_fields[City] = rows.line(QStringLiteral("Cidade"), 20, "cidade");
+    m_fields[State] = rows.line(QStringLiteral("Estado"), 2, "estado");
+    m_fields[Cnpj] = rows.line(QStringLiteral("CNPJ"), 20, "cnpj");
+    m_fields[StateRegistration] = rows.line(QStringLiteral("I Estadual"), 20, "iestadual");
+    m_fields[Phone] = rows.line(QStringLiteral("Telefone"), 20, "telefone");
+    for (QLineEdit *edit : m_fields)
         ForceUpperCase(edit);
-        m_fields[i] = edit;
-        grid->addWidget(fieldLabel(QString::fromUtf8(fieldDefs[i].caption), edit, this), i, 0);
-        grid->addWidget(edit, i, 1, Qt::AlignLeft);
-    }
-    grid->setColumnStretch(1, 1);
-    m_fields[Name]->setObjectName(QStringLiteral("empresa"));
-    m_fields[Address]->setObjectName(QStringLiteral("endereco"));
-    m_fields[City]->setObjectName(QStringLiteral("cidade"));
-    m_fields[State]->setObjectName(QStringLiteral("estado"));
-    m_fields[Cnpj]->setObjectName(QStringLiteral("cnpj"));
-    m_fields[StateRegistration]->setObjectName(QStringLiteral("iestadual"));
-    m_fields[Phone]->setObjectName(QStringLiteral("telefone"));
-    outer->addLayout(grid);
-    outer->addStretch();
+    frame.body()->addLayout(rows.layout());
+    frame.body()->addStretch();
 
-    m_return = new QPushButton(QStringLiteral("Retornar"), this);
-    m_return->setObjectName(QStringLiteral("retornar"));
+    m_return = frame.addButton(QStringLiteral("Retornar"), "retornar");
     m_return->setToolTip(QStringLiteral("Confirma e retornar ao menu principal"));
-    m_return->setMinimumWidth(110);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(18, 0, 18, 0);
-    buttons->addStretch();
-    buttons->addWidget(m_return);
-    outer->addLayout(buttons);
-
     // Enter walks the fields in screen order; the state registration ends the walk on the button,
     // leaving the telephone to be reached by Tab or the mouse, as the salons are used to.
-    for (int i = Name; i < StateRegistration; ++i)
-        EnterMovesTo(m_fields[i], m_fields[i + 1]);
+    rows.enterWalk(m_return);
     EnterMovesTo(m_fields[StateRegistration], m_return);
-    EnterMovesTo(m_fields[Phone], m_return);
-    for (int i = Name; i < Phone; ++i)
-        setTabOrder(m_fields[i], m_fields[i + 1]);
-    setTabOrder(m_fields[Phone], m_return);
 
     connect(m_return, &QPushButton::clicked, this, [this] {
         if (store())
@@ -124,9 +73,9 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
         m_fields[Cnpj]->setText(r.CompanyCnpj);
         m_fields[StateRegistration]->setText(r.CompanyStateRegistration);
         m_fields[Phone]->setText(r.CompanyPhone);
-    } catch (const DbError &e) {
+    } catch (const std::exception &e) {
         // Storing empty fields over a row that could not be read would erase the company data.
-        m_loadError = e.text();
+        m_loadError = FailureText(e);
         for (QLineEdit *edit : m_fields)
             edit->setEnabled(false);
         m_return->setEnabled(false);
@@ -140,7 +89,7 @@ void CompanyDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_loadError.isEmpty())
         QTimer::singleShot(0, this, [this] {
-            ShowMessageBox(Attention, m_loadError, QStringLiteral("1"), QStringLiteral("1"), this);
+            ShowFailure(m_loadError, this);
             QDialog::reject();
         });
 }
@@ -156,10 +105,12 @@ bool CompanyDialog::store()
     r.CompanyStateRegistration = m_fields[StateRegistration]->text();
     r.CompanyPhone = m_fields[Phone]->text();
     try {
-        SaveCompanyValues(m_session, r);
+        SaveCompanyValues(m_session.main(), r);
+        // Read back rather than copy the fields: receipts and reports print what the database holds.
+        m_session.company = LoadCompanyValues(m_session.main());
         return true;
-    } catch (const DbError &e) {
-        ShowMessageBox(Attention, e.text(), QStringLiteral("1"), QStringLiteral("1"), this);
+    } catch (const std::exception &e) {
+        ShowFailure(e, this);
         return false;
     }
 }
@@ -204,6 +155,14 @@ CleanupDialog::CleanupDialog(Session &session, QWidget *parent) : QDialog(parent
 {
     setWindowTitle(QStringLiteral("Reorganiza todos os Arquivos"));
     setModal(true);
+    ScreenFrame frame(this, QStringLiteral("Inicializa Arquivos"));
+
+    auto *hint = new QLabel(QStringLiteral("Marque  S para os arquivos que deseja zerar"), this);
+    hint->setAlignment(Qt::AlignCenter);
+    QFont bold = hint->font();
+    bold.setBold(true);
+    hint->setFont(bold);
+    frame.body()->addWidget(hint);
 
     static const char *const captions[FieldCount] = {"Arquivo de Produtos",
                                                      "Ficha de Movimento do estoque",
@@ -212,63 +171,28 @@ CleanupDialog::CleanupDialog(Session &session, QWidget *parent) : QDialog(parent
                                                      "Controle de Caixa/Faturamento",
                                                      "Arquivo de serviços"};
     static const char *const names[FieldCount] = {"produtos", "estoque", "receber", "pagar", "caixa", "servicos"};
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->setSpacing(12);
-    outer->addWidget(MakeHeader(QStringLiteral("Inicializa Arquivos"), this));
-
-    auto *hint = new QLabel(QStringLiteral("Marque  S para os arquivos que deseja zerar"), this);
-    hint->setAlignment(Qt::AlignCenter);
-    QFont bold = hint->font();
-    bold.setBold(true);
-    hint->setFont(bold);
-    outer->addWidget(hint);
-
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
+    FormRows rows(this);
     for (int i = 0; i < FieldCount; ++i) {
-        auto *edit = new QLineEdit(No, this);
-        edit->setObjectName(QLatin1String(names[i]));
         // One letter; no forced capitals: only a capital "S" empties a group, so a stray small
         // letter can never wipe a file.
-        edit->setMaxLength(1);
+        QLineEdit *edit = rows.line(QString::fromUtf8(captions[i]), 1, names[i]);
+        edit->setText(No);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(widthForChars(edit, 1) + 14);
+        edit->setFixedWidth(WidthForChars(edit, 1) + 14);
         edit->installEventFilter(this);
         m_fields[i] = edit;
-        grid->addWidget(fieldLabel(QString::fromUtf8(captions[i]), edit, this), i, 0);
-        grid->addWidget(edit, i, 1, Qt::AlignLeft);
     }
     // The captions and their letters as one block in the middle, under the centred hint.
     auto *centred = new QHBoxLayout;
     centred->addStretch();
-    centred->addLayout(grid);
+    centred->addLayout(rows.layout());
     centred->addStretch();
-    outer->addLayout(centred);
-    outer->addStretch();
+    frame.body()->addLayout(centred);
+    frame.body()->addStretch();
 
-    m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
-    m_confirm->setObjectName(QStringLiteral("confirmar"));
-    m_return = new QPushButton(QStringLiteral("Retornar"), this);
-    m_return->setObjectName(QStringLiteral("retornar"));
-    m_confirm->setMinimumWidth(110);
-    m_return->setMinimumWidth(110);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24, 0, 24, 0);
-    buttons->addStretch();
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_return);
-    outer->addLayout(buttons);
-
-    for (int i = 0; i + 1 < FieldCount; ++i) {
-        EnterMovesTo(m_fields[i], m_fields[i + 1]);
-        setTabOrder(m_fields[i], m_fields[i + 1]);
-    }
-    EnterMovesTo(m_fields[FieldCount - 1], m_confirm);
-    setTabOrder(m_fields[FieldCount - 1], m_confirm);
+    m_confirm = frame.addButton(QStringLiteral("Confirmar"), "confirmar");
+    m_return = frame.addButton(QStringLiteral("Retornar"), "retornar");
+    rows.enterWalk(m_confirm);
     setTabOrder(m_confirm, m_return);
 
     connect(m_confirm, &QPushButton::clicked, this, &CleanupDialog::confirm);
@@ -325,11 +249,11 @@ void CleanupDialog::confirm()
             continue;
         try {
             BusyCursor busy;
-            EmptyGroup(m_session, step.group);
-        } catch (const DbError &e) {
+            EmptyGroup(*m_session.connections, step.group);
+        } catch (const std::exception &e) {
             // Each group is its own transaction: the ones done stay done, this one is untouched,
             // and the rest are not attempted.
-            ShowMessageBox(Attention, e.text(), QStringLiteral("1"), QStringLiteral("1"), this);
+            ShowFailure(e, this);
             reject();
             return;
         }

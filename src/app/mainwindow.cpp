@@ -5,10 +5,11 @@
 #include "app/connectionscreens.h"
 #include "app/login.h"
 #include "app/maintenancescreens.h"
+#include "app/usermaintenance.h"
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
-#include "platform/dberror.h"
+#include "ui/failure.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -136,8 +136,8 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QMainWindow(parent),
 namespace {
 QIcon commandIcon(const CommandDef &c, QStyle *style)
 {
-    const QIcon fallback = style->standardIcon(std::strcmp(c.key, "quit") == 0 ? QStyle::SP_DialogCloseButton
-                                                                               : QStyle::SP_FileDialogDetailedView);
+    const QIcon fallback = style->standardIcon(qstrcmp(c.screen, "quit") == 0 ? QStyle::SP_DialogCloseButton
+                                                                              : QStyle::SP_FileDialogDetailedView);
     return QIcon::fromTheme(QLatin1String(c.icon), fallback);
 }
 } // namespace
@@ -150,9 +150,8 @@ void MainWindow::buildRibbon()
     for (const CommandDef &c : MenuCommands()) {
         const QString tab = QString::fromUtf8(c.tab);
         const QString caption = QString::fromUtf8(c.caption);
-        const QString key = QLatin1String(c.key);
-        const bool available = m_actions.contains(key);
-        const char *commandKey = c.key;
+        const bool available = hasScreen(c);
+        const CommandDef *command = &c;
         if (c.group) {
             const QString groupName = QString::fromUtf8(c.group);
             QMenu *&menu = groups[tab + QLatin1Char('/') + groupName];
@@ -161,13 +160,13 @@ void MainWindow::buildRibbon()
                                                                                    style()->standardIcon(QStyle::SP_FileDialogListView)));
             QAction *a = menu->addAction(commandIcon(c, style()), caption);
             a->setEnabled(available);
-            connect(a, &QAction::triggered, this, [this, commandKey]() { runCommand(commandKey); });
+            connect(a, &QAction::triggered, this, [this, command]() { runCommand(*command); });
             continue;
         }
         QToolButton *b = m_ribbon->addButton(tab, caption, commandIcon(c, style()));
-        b->setObjectName(key);
+        b->setObjectName(QLatin1String(c.screen));
         b->setEnabled(available);
-        connect(b, &QToolButton::clicked, this, [this, commandKey]() { runCommand(commandKey); });
+        connect(b, &QToolButton::clicked, this, [this, command]() { runCommand(*command); });
     }
 }
 
@@ -203,18 +202,24 @@ void MainWindow::bindActions()
     });
 }
 
-void MainWindow::runCommand(const char *key)
+bool MainWindow::hasScreen(const CommandDef &command) const
 {
-    const CommandDef *c = FindCommand(key);
-    const auto action = m_actions.find(QLatin1String(key));
-    if (!c || action == m_actions.end())
+    return m_actions.contains(QLatin1String(command.screen));
+}
+
+void MainWindow::runCommand(const CommandDef &command)
+{
+    const auto action = m_actions.find(QLatin1String(command.screen));
+    if (action == m_actions.end())
         return;
-    if (!PassGate(m_session, *c, this))
+    if (!PassGate(m_session, command, this))
         return;
     try {
         (*action)();
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.text());
+    } catch (const std::exception &e) {
+        // A screen that fails (the server gone, a bad conversion) must not take the whole
+        // program down with it: the operator reads why and carries on from the menu.
+        ShowFailure(e, this);
     }
 }
 
@@ -315,8 +320,7 @@ void MainWindow::changePicture()
     setPicture(QPixmap::fromImage(image));
     QString error;
     if (!SaveCentralPicturePath(file, &error))
-        QMessageBox::critical(this, QStringLiteral("Erro"),
-                              QStringLiteral("Não foi possível gravar templogo.ini:\n") + error);
+        ShowFailure(QStringLiteral("Não foi possível gravar templogo.ini:\r\n") + error, this);
 }
 
 } // namespace orlena

@@ -11,6 +11,7 @@ class QLabel;
 namespace orlena {
 
 class Ribbon;
+struct CommandDef;
 
 // The process-wide key watch: F2 starts the calculator and F3 opens the month calendar,
 // whatever has the focus. It also follows the keyboard state the status bar shows.
@@ -46,8 +47,11 @@ public:
     // The creation steps that end in the login. False when nobody logged in and the
     // program must end.
     bool startSession();
-    // Runs a menu command by its key: the gate, then the screen.
-    void runCommand(const char *key);
+    // Runs a menu command: its gate, then its screen. Any failure inside the screen is shown to
+    // the operator and the main window goes on.
+    void runCommand(const CommandDef &command);
+    // Whether this installation has the screen a command opens.
+    bool hasScreen(const CommandDef &command) const;
 
     Ribbon *ribbon() const { return m_ribbon; }
     QLabel *centralPicture() const { return m_picture; }

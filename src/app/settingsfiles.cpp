@@ -1,20 +1,56 @@
 #include "app/settingsfiles.h"
 
-#include "platform/workstation.h"
+#include "platform/settingsfile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace orlena {
 
+namespace {
+
+// templogo.ini: line 1, the full path of the central picture.
+struct TempLogo {
+    QString picturePath;
+};
+SettingsFile<TempLogo> tempLogoFile()
+{
+    return std::move(SettingsFile<TempLogo>(QStringLiteral("templogo.ini")).text(1, &TempLogo::picturePath));
+}
+
+// PORTA.INI: the serial code reader, one value per line.
+SettingsFile<ReaderValues> portaFile()
+{
+    const ReaderValues d;
+    return std::move(SettingsFile<ReaderValues>(QStringLiteral("PORTA.INI"))
+                         .text(1, &ReaderValues::ReaderPort, d.ReaderPort)
+                         .text(2, &ReaderValues::ReaderSpeed, d.ReaderSpeed)
+                         .text(3, &ReaderValues::ReaderParity, d.ReaderParity)
+                         .text(4, &ReaderValues::ReaderDataBits, d.ReaderDataBits)
+                         .text(5, &ReaderValues::ReaderStopBits, d.ReaderStopBits)
+                         .text(6, &ReaderValues::ReaderEnabled, d.ReaderEnabled));
+}
+
+// ZENSETUP.INI, one folder above the workstation folder: the printers.
+SettingsFile<PrinterValues> zenSetupFile()
+{
+    const PrinterValues d;
+    return std::move(SettingsFile<PrinterValues>(ZenSetupPath(), true)
+                         .text(1, &PrinterValues::PrinterPort, d.PrinterPort)
+                         .text(2, &PrinterValues::PrinterType, d.PrinterType)
+                         .text(3, &PrinterValues::SecondPrinterPort, d.SecondPrinterPort));
+}
+
+} // namespace
+
 QString TempLogoPath()
 {
-    return WorkstationFile(QStringLiteral("templogo.ini"));
+    return tempLogoFile().path();
 }
 
 QString PortaIniPath()
 {
-    return WorkstationFile(QStringLiteral("PORTA.INI"));
+    return portaFile().path();
 }
 
 QString ZenSetupPath()
@@ -24,7 +60,7 @@ QString ZenSetupPath()
 
 QPixmap LoadCentralPicture()
 {
-    const QString path = LineFile::load(TempLogoPath()).line(1).trimmed();
+    const QString path = tempLogoFile().read().picturePath;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);
@@ -37,34 +73,22 @@ QPixmap LoadCentralPicture()
 
 bool SaveCentralPicturePath(const QString &picturePath, QString *error)
 {
-    return LineFile::write(TempLogoPath(), {picturePath}, error);
+    return tempLogoFile().write({picturePath}, error);
 }
 
 ReaderValues LoadReaderValues()
 {
-    ReaderValues r;
-    QString *const fields[] = {&r.ReaderPort, &r.ReaderSpeed, &r.ReaderParity, &r.ReaderDataBits, &r.ReaderStopBits,
-                               &r.ReaderEnabled};
-    const LineFile file = LineFile::load(PortaIniPath());
-    if (!file.exists()) {
-        QStringList defaults;
-        for (const QString *f : fields)
-            defaults << *f;
-        LineFile::write(PortaIniPath(), defaults);
-        return r;
-    }
-    int n = 1;
-    for (QString *f : fields) {
-        const QString line = file.line(n++).trimmed();
-        if (!line.isEmpty())
-            *f = line;
-    }
+    const auto file = portaFile();
+    const ReaderValues r = file.read();
+    // A workstation without the file gets one to edit, holding the defaults.
+    if (!file.exists())
+        file.write(r);
     return r;
 }
 
-namespace {
-void setPitchCodes(PrinterValues &p)
+PrinterValues LoadPrinterValues()
 {
+    PrinterValues p = zenSetupFile().read();
     if (p.PrinterType.trimmed() == QLatin1String("1")) {
         p.NormalPitchCode = QString(QChar(18));
         p.CondensedPitchCode = QString(QChar(15));
@@ -72,23 +96,6 @@ void setPitchCodes(PrinterValues &p)
         p.NormalPitchCode = QChar(27) + QStringLiteral("(s10h");
         p.CondensedPitchCode = QChar(27) + QStringLiteral("(s20h");
     }
-}
-} // namespace
-
-PrinterValues LoadPrinterValues()
-{
-    PrinterValues p;
-    const LineFile file = LineFile::load(ZenSetupPath());
-    if (file.exists()) {
-        QString *const fields[] = {&p.PrinterPort, &p.PrinterType, &p.SecondPrinterPort};
-        int n = 1;
-        for (QString *f : fields) {
-            const QString line = file.line(n++).trimmed();
-            if (!line.isEmpty())
-                *f = line;
-        }
-    }
-    setPitchCodes(p);
     return p;
 }
 

@@ -2,9 +2,8 @@
 
 #include "data/identity.h"
 #include "data/passwords.h"
-#include "platform/dberror.h"
-
-#include <QSqlQuery>
+#include "data/tablewrite.h"
+#include "platform/sql.h"
 
 namespace orlena {
 
@@ -25,14 +24,13 @@ std::optional<Account> FindAccount(Connections &connections, const QString &name
     {
         // Rows in the order they were made: a storage order would shift after deletions, and
         // "the last matching row wins" must name the same row every time.
-        QSqlQuery q = RunSql(main, QStringLiteral("SELECT ID, NOME, SENHA, MASTER, CHAVE, SENHAHASH FROM ZENTARO ORDER BY ID"));
+        SqlRows q = RunSql(main, QStringLiteral("SELECT ID, NOME, SENHA, MASTER, CHAVE, SENHAHASH FROM ZENTARO ORDER BY ID"));
         while (q.next()) {
-            const QString stored = q.value(1).toString();
+            const QString stored = q.text("NOME");
             if (!SameLoginText(stored, name))
                 continue; // only the rows of this name need their password checked
-            rows.push_back({{q.value(0).toInt(), stored, q.value(3).toString(), q.value(4).toInt()},
-                            q.value(2).toString(),
-                            q.value(5).toString()});
+            rows.push_back({{q.integer("ID"), stored, q.text("MASTER"), q.integer("CHAVE")}, q.text("SENHA"),
+                            q.text("SENHAHASH")});
         }
     }
     std::optional<Account> found;
@@ -42,20 +40,31 @@ std::optional<Account> FindAccount(Connections &connections, const QString &name
                 found = r.account;
         } else if (SameLoginText(r.plain, password)) {
             // An account from before passwords were hashed: convert it now.
-            RunSql(main, QStringLiteral("UPDATE ZENTARO SET SENHAHASH = ?, SENHA = '' WHERE ID = ?"),
-                   {HashPassword(password), r.account.id});
+            UpdateRows(main, QStringLiteral("ZENTARO"), {{"SENHAHASH", HashPassword(password)}, {"SENHA", QString()}},
+                       {{"ID", r.account.id}});
             found = r.account;
         }
     }
     return found;
 }
 
+std::optional<SignedIn> SignIn(Connections &connections, const QString &name, const QString &password)
+{
+    SignedIn result;
+    result.company = LoadCompanyValues(connections.db(Db::Main));
+    const std::optional<Account> account = FindAccount(connections, name, password);
+    if (!account)
+        return std::nullopt;
+    result.account = *account;
+    return result;
+}
+
 QList<Account> ListAccounts(const QSqlDatabase &main)
 {
     QList<Account> list;
-    QSqlQuery q = RunSql(main, QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM ZENTARO ORDER BY ID"));
+    SqlRows q = RunSql(main, QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM ZENTARO ORDER BY ID"));
     while (q.next())
-        list.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
+        list.push_back({q.integer("ID"), q.text("NOME"), q.text("MASTER"), q.integer("CHAVE")});
     return list;
 }
 
@@ -68,27 +77,23 @@ Account NewAccount(Connections &connections)
 
 void SaveAccount(const QSqlDatabase &main, const Account &a, const std::optional<QString> &password)
 {
-    const QString name = a.name.trimmed().toUpper();
-    const QString profile = a.profile.trimmed().toUpper();
-    const bool exists = SqlValue(main, QStringLiteral("SELECT 1 FROM ZENTARO WHERE ID = ?"), {a.id}).isValid();
+    ColumnValues columns{{"NOME", a.name.trimmed().toUpper()}, {"MASTER", a.profile.trimmed().toUpper()},
+                         {"CHAVE", a.rights}};
+    const bool exists = SqlValue(main, QStringLiteral("SELECT 1 FROM ZENTARO WHERE ID = ?"), {a.id}).has_value();
     if (!exists) {
-        RunSql(main,
-               QStringLiteral("INSERT INTO ZENTARO (ID, NOME, SENHA, MASTER, CHAVE, SENHAHASH) VALUES (?, ?, '', ?, ?, ?)"),
-               {a.id, name, profile, a.rights, HashPassword(password.value_or(QString()))});
+        columns << ColumnValue{"ID", a.id} << ColumnValue{"SENHA", QString()}
+                << ColumnValue{"SENHAHASH", HashPassword(password.value_or(QString()))};
+        InsertRow(main, QStringLiteral("ZENTARO"), columns);
         return;
     }
-    if (password) {
-        RunSql(main, QStringLiteral("UPDATE ZENTARO SET NOME = ?, MASTER = ?, CHAVE = ?, SENHA = '', SENHAHASH = ? WHERE ID = ?"),
-               {name, profile, a.rights, HashPassword(*password), a.id});
-    } else {
-        RunSql(main, QStringLiteral("UPDATE ZENTARO SET NOME = ?, MASTER = ?, CHAVE = ? WHERE ID = ?"),
-               {name, profile, a.rights, a.id});
-    }
+    if (password)
+        columns << ColumnValue{"SENHA", QString()} << ColumnValue{"SENHAHASH", HashPassword(*password)};
+    UpdateRows(main, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}});
 }
 
 void DeleteAccount(const QSqlDatabase &main, int id)
 {
-    RunSql(main, QStringLiteral("DELETE FROM ZENTARO WHERE ID = ?"), {id});
+    DeleteRows(main, QStringLiteral("ZENTARO"), {{"ID", id}});
 }
 
 int RightsSum(const QList<int> &tickedBits)

@@ -2,6 +2,7 @@
 // User accounts (ZENTARO rows): finding the account a name and password belong to, and
 // keeping the list. Passwords are kept as hashes (SENHAHASH); an account from an older
 // database that still has its password in SENHA logs in once and is converted on the spot.
+#include "data/session.h"
 #include "platform/connections.h"
 
 #include <QList>
@@ -37,6 +38,15 @@ bool SameLoginText(const QString &stored, const QString &typed);
 // Walks every account in table order; each whose name and password match replaces the one
 // found before, so the last matching row wins. Throws DbError.
 std::optional<Account> FindAccount(Connections &connections, const QString &name, const QString &password);
+
+// What the login screen needs from a successful login: the account and the company it works for.
+struct SignedIn {
+    Account account;
+    CompanyValues company;
+};
+// The login rule: the company values, then the account the name and password belong to;
+// nothing when no account matches. Throws DbError when either cannot be read.
+std::optional<SignedIn> SignIn(Connections &connections, const QString &name, const QString &password);
 
 // All accounts in table order.
 QList<Account> ListAccounts(const QSqlDatabase &main);

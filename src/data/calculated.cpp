@@ -1,7 +1,7 @@
 #include "data/calculated.h"
 
 #include "common/numberformat.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 namespace orlena {
 
@@ -48,11 +48,11 @@ QString CabmesaNomeCliente(const QSqlDatabase &main, const QVariant &cliente)
 {
     const QString none = QStringLiteral("Nao Declarado");
     try {
-        const QVariant name =
+        const std::optional<QVariant> name =
             SqlValue(main, QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = ?"), {ClientCodeOf(cliente)});
-        if (!name.isValid())
+        if (!name)
             return none;
-        return name.toString();
+        return name->toString();
     } catch (const DbError &) {
         return none;
     }
@@ -60,9 +60,9 @@ QString CabmesaNomeCliente(const QSqlDatabase &main, const QVariant &cliente)
 
 NameLookup::NameLookup(const QSqlDatabase &db, const QString &sql, int width) : m_width(width)
 {
-    QSqlQuery q = RunSql(db, sql);
-    while (q.next())
-        m_names.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+    SqlRows rows = RunSql(db, sql);
+    while (rows.next())
+        m_names.insert(rows.text("CODIGO").trimmed(), rows.text("NOME"));
 }
 
 NameLookup NameLookup::staff(const QSqlDatabase &main)
@@ -88,7 +88,7 @@ QString NameLookup::name(const QVariant &code) const
 namespace {
 QString lookupOne(const QSqlDatabase &db, const QString &sql, const QVariant &code, int width)
 {
-    return SqlValue(db, sql, {code}).toString().left(width);
+    return SqlValue(db, sql, {code}).value_or(QVariant()).toString().left(width);
 }
 } // namespace
 

@@ -5,7 +5,8 @@
 #include "data/schema.h"
 #include "data/transaction.h"
 #include "data/upgrade.h"
-#include "platform/dberror.h"
+#include "data/tablewrite.h"
+#include "platform/sql.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -80,22 +81,19 @@ void seedMain(Connections &conns, const SeedOptions &seed, const QString &passwo
     const int payId = AllocateId(conns, QStringLiteral("FORMAPAGA"));
     const int userId = AllocateId(conns, QStringLiteral("ZENTARO"));
     const QString hash = HashPassword(password);
-    RunInTransaction(main, [&](QSqlDatabase db) {
-        RunSql(db,
-               QStringLiteral("INSERT INTO EMPRESA (EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, NUMERADOR, "
-                              "VENDA, FAX) VALUES (?, ?, ?, ?, '', '', 0, 0, '')"),
-               {seed.companyName.trimmed(), seed.companyAddress.trimmed(), seed.companyCity.trimmed(),
-                seed.companyState.trimmed().toUpper()});
-        RunSql(db, QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR, FECHATEMPO) VALUES (?, 0, 0, 'N')"),
-               {cashId});
-        RunSql(db,
-               QStringLiteral("INSERT INTO FORMAPAGA (ID, NOME, VALOR, VALOR1, VALOR2, BX, CD) "
-                              "VALUES (?, 'DINHEIRO', 0, 0, 0, 'S', 1)"),
-               {payId});
-        RunSql(db,
-               QStringLiteral("INSERT INTO ZENTARO (ID, NOME, SENHA, MASTER, RECEBER, ESTOQUE, PAGAR, CHAVE, "
-                              "SENHAHASH) VALUES (?, ?, '', 'S', 'S', 'S', 'S', 63, ?)"),
-               {userId, seed.masterName.trimmed().toUpper(), hash});
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        InsertRow(db, QStringLiteral("EMPRESA"),
+                  {{"EMPRESA", seed.companyName.trimmed()}, {"ENDERECO", seed.companyAddress.trimmed()},
+                   {"CIDADE", seed.companyCity.trimmed()}, {"ESTADO", seed.companyState.trimmed().toUpper()},
+                   {"CNPJ", QString()}, {"IESTADUAL", QString()}, {"NUMERADOR", 0}, {"VENDA", 0}, {"FAX", QString()}});
+        InsertRow(db, QStringLiteral("CONTCAIXA"), {{"ID", cashId}, {"CAIXA", 0}, {"NUMEDADOR", 0}, {"FECHATEMPO", QStringLiteral("N")}});
+        InsertRow(db, QStringLiteral("FORMAPAGA"),
+                  {{"ID", payId}, {"NOME", QStringLiteral("DINHEIRO")}, {"VALOR", 0}, {"VALOR1", 0}, {"VALOR2", 0},
+                   {"BX", QStringLiteral("S")}, {"CD", 1}});
+        InsertRow(db, QStringLiteral("ZENTARO"),
+                  {{"ID", userId}, {"NOME", seed.masterName.trimmed().toUpper()}, {"SENHA", QString()},
+                   {"MASTER", QStringLiteral("S")}, {"RECEBER", QStringLiteral("S")}, {"ESTOQUE", QStringLiteral("S")},
+                   {"PAGAR", QStringLiteral("S")}, {"CHAVE", 63}, {"SENHAHASH", hash}});
     });
 }
 

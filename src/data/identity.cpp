@@ -1,7 +1,7 @@
 #include "data/identity.h"
 
 #include "data/schema.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 namespace orlena {
 
@@ -14,11 +14,11 @@ int AllocateId(Connections &connections, const QString &generator)
     const QString table = g->db == Db::Cheques ? QStringLiteral("QGeraID") : QStringLiteral("GeraID");
     const QString sql =
         QStringLiteral("SELECT GEN_ID(%1,1) AS teste FROM %2").arg(QLatin1String(g->name), table);
-    const QVariant v = SqlValue(connections.db(g->db), sql);
-    if (!v.isValid() || v.isNull())
+    const std::optional<QVariant> v = SqlValue(connections.db(g->db), sql);
+    if (!v || v->isNull())
         throw DbError(QStringLiteral("A tabela %1 está vazia: não foi possível ler o gerador %2")
                           .arg(table, QLatin1String(g->name)));
-    return static_cast<int>(v.toLongLong());
+    return static_cast<int>(v->toLongLong());
 }
 
 } // namespace orlena

@@ -146,6 +146,27 @@ const GeneratorDef *FindGenerator(const QString &name)
     return nullptr;
 }
 
+const TableDef *FindTable(const QString &name)
+{
+    const QString n = name.trimmed();
+    for (const TableDef &t : SchemaTables())
+        if (n.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const ColumnDef *FindColumn(const TableDef &table, const QString &name)
+{
+    const QString n = name.trimmed();
+    for (const ColumnDef &c : table.columns)
+        if (n.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    for (const UpgradeColumn &u : UpgradeColumns())
+        if (qstrcmp(u.table, table.name) == 0 && n.compare(QLatin1String(u.column.name), Qt::CaseInsensitive) == 0)
+            return &u.column;
+    return nullptr;
+}
+
 QString SqlType(const ColumnDef &c)
 {
     switch (c.type) {
@@ -197,8 +218,7 @@ QStringList SchemaStatements(Db db)
 const std::vector<UpgradeColumn> &UpgradeColumns()
 {
     // Hashed passwords need more room than SENHA offers.
-    static const std::vector<UpgradeColumn> list{{"MESA", "RETORNO", "VARCHAR(1)"},
-                                                 {"ZENTARO", "SENHAHASH", "VARCHAR(128)"}};
+    static const std::vector<UpgradeColumn> list{{"MESA", T("RETORNO", 1)}, {"ZENTARO", T("SENHAHASH", 128)}};
     return list;
 }
 

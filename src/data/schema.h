@@ -36,6 +36,11 @@ const std::vector<GeneratorDef> &SchemaGenerators();
 // The generator's home, by name in any letter case (Firebird folds unquoted names).
 const GeneratorDef *FindGenerator(const QString &name);
 
+// A table by name in any letter case; nullptr when the schema has none.
+const TableDef *FindTable(const QString &name);
+// A column of the table, the upgrade list's columns included; nullptr when there is none.
+const ColumnDef *FindColumn(const TableDef &table, const QString &name);
+
 // SQL type text of a column ("VARCHAR(40)", "DOUBLE PRECISION" ...).
 QString SqlType(const ColumnDef &column);
 
@@ -43,11 +48,10 @@ QString SqlType(const ColumnDef &column);
 // QGeraID tables with their row.
 QStringList SchemaStatements(Db db);
 
-// Columns the program adds to an existing database at start (table, column, type).
+// Columns the program adds to an existing database at start.
 struct UpgradeColumn {
     const char *table;
-    const char *column;
-    const char *type;
+    ColumnDef column;
 };
 const std::vector<UpgradeColumn> &UpgradeColumns();
 

@@ -1,23 +1,22 @@
 #include "data/session.h"
 
-#include "platform/dberror.h"
-
-#include <QSqlQuery>
+#include "platform/sql.h"
 
 namespace orlena {
 
 CompanyValues LoadCompanyValues(const QSqlDatabase &main)
 {
     CompanyValues c;
-    QSqlQuery q = RunSql(main, QStringLiteral("SELECT EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX FROM EMPRESA"));
-    if (q.next()) {
-        c.CompanyName = q.value(0).toString();
-        c.CompanyAddress = q.value(1).toString();
-        c.CompanyCity = q.value(2).toString();
-        c.CompanyState = q.value(3).toString();
-        c.CompanyCnpj = q.value(4).toString();
-        c.CompanyStateRegistration = q.value(5).toString();
-        c.CompanyPhone = q.value(6).toString();
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX FROM EMPRESA"));
+    if (rows.next()) {
+        c.stored = true;
+        c.CompanyName = rows.text("EMPRESA");
+        c.CompanyAddress = rows.text("ENDERECO");
+        c.CompanyCity = rows.text("CIDADE");
+        c.CompanyState = rows.text("ESTADO");
+        c.CompanyCnpj = rows.text("CNPJ");
+        c.CompanyStateRegistration = rows.text("IESTADUAL");
+        c.CompanyPhone = rows.text("FAX");
     }
     return c;
 }

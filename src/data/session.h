@@ -10,6 +10,8 @@
 namespace orlena {
 
 struct CompanyValues {
+    // False when the database has no EMPRESA row yet (the values are then empty).
+    bool stored = false;
     QString CompanyName;
     QString CompanyAddress;
     QString CompanyCity;
@@ -19,7 +21,7 @@ struct CompanyValues {
     QString CompanyPhone;
 };
 
-// Reads the EMPRESA row. Throws DbError.
+// Reads the EMPRESA row; empty values when there is none. Throws DbError when it cannot be read.
 CompanyValues LoadCompanyValues(const QSqlDatabase &main);
 
 struct PrinterValues {

@@ -1,7 +1,7 @@
 #include "data/upgrade.h"
 
 #include "data/schema.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 namespace orlena {
 
@@ -9,15 +9,16 @@ QStringList RunStructureUpgrade(const QSqlDatabase &main)
 {
     QStringList added;
     for (const UpgradeColumn &u : UpgradeColumns()) {
-        const QVariant found = SqlValue(main,
-                                        QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
-                                                       "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
-                                        {QLatin1String(u.table), QLatin1String(u.column)});
-        if (found.isValid())
+        const bool present = SqlValue(main,
+                                      QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
+                                                     "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                                      {QLatin1String(u.table), QLatin1String(u.column.name)})
+                                 .has_value();
+        if (present)
             continue;
         RunSql(main, QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                         .arg(QLatin1String(u.table), QLatin1String(u.column), QLatin1String(u.type)));
-        added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column);
+                         .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column)));
+        added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
     }
     return added;
 }

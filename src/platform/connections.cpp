@@ -1,6 +1,6 @@
 #include "platform/connections.h"
 
-#include "platform/workstation.h"
+#include "platform/settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,22 +76,29 @@ QString DatabaseSettings::defaultServerFolder()
 
 DatabaseSettings DatabaseSettings::load()
 {
-    const LineFile file = LineFile::load(WorkstationFile(QStringLiteral("BaseDados.ini")));
+    // BaseDados.ini: line 1 the folder of the databases on the server, line 2 the database user.
+    struct BaseDados {
+        QString serverFolder;
+        QString user;
+    };
+    // SenhaBanco.ini: line 1 the database password.
+    struct SenhaBanco {
+        QString password;
+    };
+    const BaseDados base = SettingsFile<BaseDados>(QStringLiteral("BaseDados.ini"))
+                               .text(1, &BaseDados::serverFolder, defaultServerFolder())
+                               .text(2, &BaseDados::user, QStringLiteral("SYSDBA"))
+                               .read();
     DatabaseSettings s;
-    s.serverFolder = file.line(1).trimmed();
-    if (s.serverFolder.isEmpty())
-        s.serverFolder = defaultServerFolder();
-    s.credentials.user = file.line(2).trimmed();
-    if (s.credentials.user.isEmpty())
-        s.credentials.user = QStringLiteral("SYSDBA");
-    if (qEnvironmentVariableIsSet("ORLENA_DB_PASSWORD")) {
+    s.serverFolder = base.serverFolder;
+    s.credentials.user = base.user;
+    if (qEnvironmentVariableIsSet("ORLENA_DB_PASSWORD"))
         s.credentials.password = qEnvironmentVariable("ORLENA_DB_PASSWORD");
-    } else {
-        const LineFile secret = LineFile::load(WorkstationFile(QStringLiteral("SenhaBanco.ini")));
-        s.credentials.password = secret.line(1);
-        if (s.credentials.password.isEmpty())
-            s.credentials.password = QStringLiteral("pinecrest");
-    }
+    else
+        s.credentials.password = SettingsFile<SenhaBanco>(QStringLiteral("SenhaBanco.ini"))
+                                     .text(1, &SenhaBanco::password, QStringLiteral("pinecrest"))
+                                     .read()
+                                     .password;
     return s;
 }
 

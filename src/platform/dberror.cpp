@@ -5,7 +5,9 @@ namespace orlena {
 namespace {
 // Firebird's SQLCODE-style native codes as the QIBASE driver reports them.
 constexpr int UpdateConflict = -913;
-constexpr int ConnectionLost = -902;
+// -902: network errors, a closed or shut-down attachment; -904: an unavailable database.
+constexpr int ConnectionFailure = -902;
+constexpr int UnavailableDatabase = -904;
 
 QString errorText(const QSqlError &e)
 {
@@ -29,36 +31,21 @@ DbError::DbError(const QSqlError &error)
 {
 }
 
+DbError DbError::notConnected(const QString &database)
+{
+    DbError e(QStringLiteral("Sem conexão com o banco de dados %1.").arg(database), ConnectionFailure);
+    e.m_notConnected = true;
+    return e;
+}
+
 bool DbError::isUpdateConflict() const
 {
-    return m_nativeCode == UpdateConflict || m_text.contains(QStringLiteral("update conflicts with concurrent update"));
+    return m_nativeCode == UpdateConflict;
 }
 
 bool DbError::isConnectionLost() const
 {
-    return m_nativeCode == ConnectionLost;
-}
-
-QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError());
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec())
-        throw DbError(q.lastError());
-    return q;
-}
-
-QVariant SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q = RunSql(db, sql, values);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    return v;
+    return m_notConnected || m_nativeCode == ConnectionFailure || m_nativeCode == UnavailableDatabase;
 }
 
 } // namespace orlena

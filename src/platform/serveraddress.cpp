@@ -1,8 +1,19 @@
 #include "platform/serveraddress.h"
 
-#include "platform/workstation.h"
+#include "platform/settingsfile.h"
 
 namespace orlena {
+
+namespace {
+// SetupRede.Ini: line 1, the server's address.
+struct SetupRede {
+    QString address;
+};
+SettingsFile<SetupRede> setupRedeFile(const QString &path)
+{
+    return std::move(SettingsFile<SetupRede>(path, true).text(1, &SetupRede::address));
+}
+} // namespace
 
 QString kvz(int selector)
 {
@@ -14,17 +25,25 @@ QString SetupRedePath()
     return WorkstationFile(QStringLiteral("SetupRede.Ini"));
 }
 
-QString ChooseServerAddress(const QString &makerAnswer, const LineFile &setupRede, bool consultFileWithoutMakerAddress)
+QString SetupRedeAddress(const QString &path)
+{
+    return setupRedeFile(path).read().address;
+}
+
+bool SaveSetupRedeAddress(const QString &address, QString *error)
+{
+    return setupRedeFile(SetupRedePath()).write({address}, error);
+}
+
+QString ChooseServerAddress(const QString &makerAnswer, const QString &configuredAddress,
+                            bool consultFileWithoutMakerAddress)
 {
     QString address = makerAnswer;
     QString maker = makerAnswer.trimmed();
     if (maker.compare(QStringLiteral("nil"), Qt::CaseInsensitive) == 0 || maker.size() < 6)
         maker.clear();
-    if ((!maker.isEmpty() || consultFileWithoutMakerAddress) && setupRede.exists()) {
-        const QString first = setupRede.line(1).trimmed();
-        if (!first.isEmpty())
-            address = first;
-    }
+    if ((!maker.isEmpty() || consultFileWithoutMakerAddress) && !configuredAddress.trimmed().isEmpty())
+        address = configuredAddress.trimmed();
     address = address.trimmed();
     if (address.size() < 8)
         return QString();
@@ -35,7 +54,7 @@ QString ChooseServerAddress(const QString &makerAnswer, const LineFile &setupRed
 
 QString ChooseServerAddress()
 {
-    return ChooseServerAddress(kvz(6), LineFile::load(SetupRedePath()), true);
+    return ChooseServerAddress(kvz(6), SetupRedeAddress(), true);
 }
 
 } // namespace orlena

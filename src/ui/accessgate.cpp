@@ -2,91 +2,14 @@
 
 #include "common/numberformat.h"
 #include "data/accounts.h"
-#include "ui/fields.h"
+#include "ui/credentialsform.h"
+#include "ui/failure.h"
 #include "ui/messagebox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orlena {
-
-void StarPasswordEcho(QLineEdit *edit)
-{
-    edit->setEchoMode(QLineEdit::Password);
-    // The style decides the password character (a dot in most); people here expect "*".
-    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-}
-
-void ShowDatabaseFailure(const std::exception &error, QWidget *parent)
-{
-    QString text = QString::fromUtf8(error.what()).trimmed();
-    // A connection that is not open fails without any text from the driver; an empty box
-    // would leave the operator guessing.
-    if (text.isEmpty())
-        text = QStringLiteral("Sem conexão com o banco de dados.");
-    QMessageBox::critical(parent, QStringLiteral("Erro no banco de dados"), text);
-}
-
-CredentialsForm BuildCredentialsForm(QDialog *dialog, const QString &header, const QString &text,
-                                     const QPixmap &picture, const QString &confirmCaption,
-                                     const QString &secondCaption)
-{
-    auto *outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(MakeHeader(header, dialog));
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 16, 20, 16);
-    body->setSpacing(12);
-    outer->addLayout(body);
-
-    if (!picture.isNull()) {
-        auto *label = new QLabel(dialog);
-        label->setObjectName(QStringLiteral("logo"));
-        label->setPixmap(picture);
-        label->setAlignment(Qt::AlignCenter);
-        body->addWidget(label);
-    }
-
-    auto *caption = new QLabel(text, dialog);
-    caption->setWordWrap(true);
-    body->addWidget(caption);
-
-    CredentialsForm f;
-    f.name = new QLineEdit(dialog);
-    f.password = new QLineEdit(dialog);
-    ForceUpperCase(f.name);
-    ForceUpperCase(f.password);
-    StarPasswordEcho(f.password);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("USÚARIO"), f.name);
-    form->addRow(QStringLiteral("SENHA"), f.password);
-    body->addLayout(form);
-
-    f.confirm = new QPushButton(confirmCaption, dialog);
-    f.second = new QPushButton(secondCaption, dialog);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {f.confirm, f.second}) {
-        // Enter is handled by the fields themselves; no button answers it on its own.
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-        buttons->addWidget(b);
-    }
-    body->addLayout(buttons);
-
-    EnterMovesTo(f.name, f.password);
-    EnterPresses(f.password, f.confirm);
-    return f;
-}
 
 AccessGateDialog::AccessGateDialog(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
@@ -115,7 +38,7 @@ void AccessGateDialog::confirm()
     try {
         found = FindAccount(*m_session.connections, m_name->text(), m_password->text());
     } catch (const std::exception &e) {
-        ShowDatabaseFailure(e, this);
+        ShowFailure(e, this);
         return;
     }
     if (found) {

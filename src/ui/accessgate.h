@@ -1,12 +1,10 @@
 #pragma once
 // The access gate: a restricted action asks again for a name and password, so that any user
 // with enough rights (a manager at the reception desk, say) can authorise it. The calling
-// protocol is the same everywhere; use these three functions.
+// protocol is the same everywhere; use the check functions below.
 #include "data/session.h"
 
 #include <QDialog>
-#include <QPixmap>
-#include <exception>
 
 class QLineEdit;
 class QPushButton;
@@ -45,26 +43,5 @@ bool OperatorIsMaster(const Session &session);
 
 // The refusal every caller shows: "ATENÇÃO" / "     Usuario não autorizado      ".
 void ShowUnauthorized(QWidget *parent);
-
-// A password field as the gate and the login screen have it: one "*" per typed character,
-// whatever the platform's own password character is.
-void StarPasswordEcho(QLineEdit *edit);
-
-// A failure the operator must see (the database's own text, or the hashing library's), in a
-// plain error box.
-void ShowDatabaseFailure(const std::exception &error, QWidget *parent);
-
-// The name-and-password form the login and the gate share: a header strip, an optional
-// picture, a line of text, "USÚARIO" and "SENHA" (capitals, "*"), and two buttons. Enter walks
-// from the name to the password and from the password presses the first button.
-struct CredentialsForm {
-    QLineEdit *name = nullptr;
-    QLineEdit *password = nullptr;
-    QPushButton *confirm = nullptr;
-    QPushButton *second = nullptr;
-};
-CredentialsForm BuildCredentialsForm(QDialog *dialog, const QString &header, const QString &text,
-                                     const QPixmap &picture, const QString &confirmCaption,
-                                     const QString &secondCaption);
 
 } // namespace orlena

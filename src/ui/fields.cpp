@@ -64,6 +64,13 @@ void EnterPresses(QWidget *from, QAbstractButton *button)
     from->installEventFilter(new EnterFilter(from, nullptr, button));
 }
 
+void StarPasswordEcho(QLineEdit *edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    // The style decides the password character (a dot in most); people here expect "*".
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 void DecimalCommaField(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {

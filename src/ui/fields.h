@@ -17,6 +17,10 @@ void ForceUpperCase(QLineEdit *edit);
 void EnterMovesTo(QWidget *from, QWidget *to);
 void EnterPresses(QWidget *from, QAbstractButton *button);
 
+// A password field as the gate and the login screen have it: one "*" per typed character,
+// whatever the platform's own password character is.
+void StarPasswordEcho(QLineEdit *edit);
+
 // A typed "." becomes the decimal comma.
 void DecimalCommaField(QLineEdit *edit);
 

@@ -5,7 +5,7 @@
 #include "data/schema.h"
 #include "dbfixture.h"
 #include "modal.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@
 inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 using namespace orlena;
-using orlena::test::CountRows;
+using namespace orlena::test;
 
 namespace {
 
@@ -138,51 +138,6 @@ private:
     bool m_lifted = false;
 };
 
-// Answers every message box that opens while it lives and records its text: a question with
-// "Sim" or "Não" as told, a notice with its one button.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(bool yes = true) : m_yes(yes)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<MessageBoxDialog *>(QApplication::activeModalWidget());
-            if (!box || box == m_last)
-                return;
-            m_last = box;
-            texts << box->messageLabel()->text();
-            const bool question = box->leftButton()->isVisible();
-            QTest::mouseClick(question && !m_yes ? box->leftButton() : box->rightButton(), Qt::LeftButton);
-        });
-        m_poll.start(10);
-    }
-    QStringList texts;
-
-private:
-    bool m_yes;
-    QTimer m_poll;
-    QPointer<QWidget> m_last;
-};
-
-// Key presses for each character; QTest's own keyClicks knows only ASCII, and salon names carry
-// accents.
-void TypeKeys(QWidget *w, const QString &text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// Types into a field the way the receptionist does: go to it, and the typing replaces what it held.
-void TypeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    TypeKeys(edit, text);
-}
-
 const QString ProductsQuestion = QStringLiteral("Tem Certeza que deseja Excluir cadastro de Produtos ?");
 const QString DoneNotice = QStringLiteral("|       Processo Concluindo       |");
 
@@ -206,23 +161,23 @@ TEST_F(MaintenanceTest, EachGroupEmptiesItsTablesAndNothingElse)
         SCOPED_TRACE(GroupTables(g).join(QLatin1Char(' ')).toStdString());
         dbs().emptyTables();
         FillEveryTable(conns());
-        const int oldControlId = SqlValue(mainDb(), QStringLiteral("SELECT MAX(ID) FROM CONTCAIXA")).toInt();
+        const int oldControlId = ValueOf(mainDb(), QStringLiteral("SELECT MAX(ID) FROM CONTCAIXA")).toInt();
         const Counts before = CountEveryTable(conns());
 
-        EmptyGroup(session, g);
+        EmptyGroup(conns(), g);
 
         EXPECT_EQ(CountEveryTable(conns()), Expected(before, {g}));
         const int nonZeroBalances =
-            SqlValue(mainDb(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTGERAL <> 0")).toInt();
+            ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTGERAL <> 0")).toInt();
         const int productsLeft = Expected(before, {g}).at(QStringLiteral("PRODUTOS"));
         EXPECT_EQ(nonZeroBalances, g == CleanupGroup::StockCard ? 0 : productsLeft);
         if (g == CleanupGroup::CashAndSales) {
-            QSqlQuery q = RunSql(mainDb(), QStringLiteral("SELECT ID, CAIXA, NUMEDADOR, FECHATEMPO FROM CONTCAIXA"));
+            SqlRows q = RunSql(mainDb(), QStringLiteral("SELECT ID, CAIXA, NUMEDADOR, FECHATEMPO FROM CONTCAIXA"));
             ASSERT_TRUE(q.next());
-            EXPECT_GT(q.value(0).toInt(), oldControlId); // a new row, not an old one left over
-            EXPECT_EQ(q.value(1).toInt(), 0);
-            EXPECT_EQ(q.value(2).toInt(), 0);
-            EXPECT_EQ(q.value(3).toString(), QStringLiteral("N"));
+            EXPECT_GT(q.at(0).toInt(), oldControlId); // a new row, not an old one left over
+            EXPECT_EQ(q.at(1).toInt(), 0);
+            EXPECT_EQ(q.at(2).toInt(), 0);
+            EXPECT_EQ(q.at(3).toString(), QStringLiteral("N"));
         }
     }
 }
@@ -248,15 +203,15 @@ TEST_F(MaintenanceTest, AGroupThatFailsHalfWayIsLeftWhole)
         {
             FailingWrites failing(mainDb(), c.table, c.event);
             try {
-                EmptyGroup(session, c.group);
+                EmptyGroup(conns(), c.group);
                 ADD_FAILURE() << "the group was emptied although a statement failed";
             } catch (const DbError &e) {
                 EXPECT_TRUE(e.text().contains(FailingWrites::text())) << e.text().toStdString();
             }
         }
         EXPECT_EQ(CountEveryTable(conns()), before);
-        EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTGERAL = 0")).toInt(), 0);
-        EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE CAIXA = 7")).toInt(), 1);
+        EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ESTGERAL = 0")).toInt(), 0);
+        EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE CAIXA = 7")).toInt(), 1);
     }
 }
 
@@ -304,7 +259,7 @@ TEST_F(MaintenanceTest, CleanupScreenEmptiesTheMarkedGroups)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         for (const auto &[field, text] : c.marks)
             TypeInto(dialog.groupField(field), text);
-        BoxAnswerer answerer(c.answerYes);
+        MessageBoxes answerer(c.answerYes ? QStringList() : QStringList{QStringLiteral("N")});
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
 
         const QStringList boxes = c.asked ? QStringList{ProductsQuestion, DoneNotice} : QStringList{DoneNotice};
@@ -313,7 +268,7 @@ TEST_F(MaintenanceTest, CleanupScreenEmptiesTheMarkedGroups)
         EXPECT_EQ(CountEveryTable(conns()), Expected(before, c.emptied));
         if (Contains(c.emptied, CleanupGroup::CashAndSales)) {
             const QString closed = QStringLiteral("SELECT COUNT(*) FROM CONTCAIXA WHERE CAIXA = 0 AND NUMEDADOR = 0");
-            EXPECT_EQ(SqlValue(mainDb(), closed).toInt(), 1);
+            EXPECT_EQ(ValueOf(mainDb(), closed).toInt(), 1);
         }
     }
 }
@@ -327,7 +282,7 @@ TEST_F(MaintenanceTest, CleanupFieldsWalkWithEnterAndPutNBackOverAnythingElse)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reorganiza todos os Arquivos"));
-    const QString labels = orlena::test::LabelsText(&dialog);
+    const QString labels = LabelsText(&dialog);
     for (const char *text : {"Inicializa Arquivos", "Marque  S para os arquivos que deseja zerar", "Arquivo de Produtos",
                              "Ficha de Movimento do estoque", "Contas a Receber", "Contas a Pagar",
                              "Controle de Caixa/Faturamento", "Arquivo de serviços"})
@@ -366,7 +321,7 @@ TEST_F(MaintenanceTest, CleanupStopsAtADatabaseErrorAndShowsTheServersText)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     for (int field : {2, 3, 5}) // receivables, payables, services
         TypeInto(dialog.groupField(field), QStringLiteral("S"));
-    BoxAnswerer answerer;
+    MessageBoxes answerer;
     QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
 
     ASSERT_EQ(answerer.texts.size(), 1); // the error, and no "concluded" notice
@@ -381,11 +336,11 @@ TEST_F(MaintenanceTest, CleanupStopsAtADatabaseErrorAndShowsTheServersText)
 
 QStringList StoredCompany(const QSqlDatabase &db)
 {
-    QSqlQuery q = RunSql(db, QStringLiteral("SELECT EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX FROM EMPRESA"));
+    SqlRows q = RunSql(db, QStringLiteral("SELECT EMPRESA, ENDERECO, CIDADE, ESTADO, CNPJ, IESTADUAL, FAX FROM EMPRESA"));
     QStringList values;
     if (q.next())
         for (int i = 0; i < 7; ++i)
-            values << q.value(i).toString();
+            values << q.at(i).toString();
     return values;
 }
 
@@ -419,7 +374,7 @@ TEST_F(MaintenanceTest, CompanyScreenStoresWhatIsTypedInCapitalsAndRefreshesTheS
         QLineEdit *field = dialog.field(static_cast<CompanyDialog::Field>(i));
         ASSERT_EQ(QApplication::focusWidget(), field) << i;
         field->selectAll();
-        TypeKeys(field, typed[i]);
+        TypeInto(field, typed[i]);
         QTest::keyClick(field, Qt::Key_Return);
     }
     ASSERT_EQ(QApplication::focusWidget(), dialog.returnButton());
@@ -456,7 +411,7 @@ TEST_F(MaintenanceTest, EveryWayOutOfTheCompanyScreenStoresTheCnpj)
         TypeInto(dialog.field(CompanyDialog::Cnpj), c.cnpj);
         c.leave(dialog);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT CNPJ FROM EMPRESA")).toString(), c.cnpj);
+        EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT CNPJ FROM EMPRESA")).toString(), c.cnpj);
         EXPECT_EQ(session.company.CompanyCnpj, c.cnpj);
     }
 }
@@ -487,7 +442,7 @@ TEST_F(MaintenanceTest, ACompanyRowTheServerRefusesKeepsTheScreenAndTheTyping)
     TypeInto(dialog.field(CompanyDialog::Cnpj), QStringLiteral("44.444.444/0001-44"));
     {
         FailingWrites failing(mainDb(), "EMPRESA", "UPDATE");
-        BoxAnswerer answerer;
+        MessageBoxes answerer;
         QTest::mouseClick(dialog.returnButton(), Qt::LeftButton);
         ASSERT_EQ(answerer.texts.size(), 1);
         EXPECT_TRUE(answerer.texts.first().contains(FailingWrites::text())) << answerer.texts.first().toStdString();

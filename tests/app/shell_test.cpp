@@ -10,7 +10,7 @@
 #include "data/accounts.h"
 #include "dbfixture.h"
 #include "modal.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 #include "platform/instancelock.h"
 #include "platform/serveraddress.h"
 #include "platform/workstation.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,31 +51,28 @@ private:
     QByteArray m_old;
 };
 
-// Answers the next message box with its right button and keeps its text.
-void AnswerNextMessage(QString *text, bool right = true)
-{
-    WhenModal("orlena::MessageBoxDialog", [text, right](QWidget *w) {
-        auto *box = static_cast<MessageBoxDialog *>(w);
-        if (text)
-            *text = LabelsText(box);
-        (right ? box->rightButton() : box->leftButton())->click();
-    });
-}
+// Types a name and password into the access gate and confirms, or cancels it, for every gate
+// that opens while it lives.
+class GateAnswer {
+public:
+    GateAnswer(const QString &name, const QString &password, bool cancel = false)
+        : m_watch("orlena::AccessGateDialog", [=](QWidget *w) {
+              auto *gate = static_cast<AccessGateDialog *>(w);
+              if (cancel) {
+                  gate->cancelButton()->click();
+                  return;
+              }
+              TypeInto(gate->nameEdit(), name);
+              TypeInto(gate->passwordEdit(), password);
+              gate->confirmButton()->click();
+          })
+    {
+    }
+    int seen() const { return m_watch.seen(); }
 
-// Types a name and password into the access gate and confirms, or cancels it.
-void AnswerGate(const QString &name, const QString &password, bool cancel = false)
-{
-    WhenModal("orlena::AccessGateDialog", [=](QWidget *w) {
-        auto *gate = static_cast<AccessGateDialog *>(w);
-        if (cancel) {
-            gate->cancelButton()->click();
-            return;
-        }
-        QTest::keyClicks(gate->nameEdit(), name);
-        QTest::keyClicks(gate->passwordEdit(), password);
-        gate->confirmButton()->click();
-    });
-}
+private:
+    ModalWatch m_watch;
+};
 
 } // namespace
 
@@ -220,39 +216,163 @@ protected:
     WorkstationHome home;
 };
 
-TEST_F(Shell, RibbonHasEveryTabAndButtonInOrder)
+// The menu as the salon knows it: tab, button, gate and right, written out here rather than taken
+// from the program's own table, so that a caption or gate changed by mistake shows.
+struct MenuEntry {
+    const char *tab;
+    const char *caption;
+    const char *gate; // "", "master user", "master gate", "right gate", "right user+gate"
+    int bit;
+};
+const MenuEntry Menu[] = {
+    {"Principal", "Serviços Vendas", "", 0},
+    {"Principal", "Agenda de Serviços", "", 0},
+    {"Principal", "Abrir / Fechar mov. Caixa", "right gate", 1},
+    {"Principal", "Cadastro Produtos", "right user+gate", 4},
+    {"Principal", "Cadastro Clientes", "", 0},
+    {"Principal", "Imprimir Mov Caixa", "right user+gate", 2},
+    {"Principal", "Movimenta Estoque (Ent/Sai)", "right gate", 32},
+    {"Principal", "Controle de Despesas", "master user", 0},
+    {"Principal", "Alterar Lançamento", "right gate", 1},
+    {"Principal", "Sair do Sistema", "", 0},
+    {"Relatórios 1", "Encerramento do dia", "right gate", 1},
+    {"Relatórios 1", "Faturamento por Período", "", 0},
+    {"Relatórios 1", "Saida por cliente", "", 0},
+    {"Relatórios 1", "Venda do Dia", "right gate", 2},
+    {"Relatórios 1", "Comissão por Serviços", "", 0},
+    {"Relatórios 1", "Relatório Despesas", "", 0},
+    {"Relatórios 1", "Tabela de Vendas", "", 0},
+    {"Relatórios 1", "Aniversariante do dia", "", 0},
+    {"Relatórios 1", "Clientes Sumidos", "", 0},
+    {"Relatórios 1", "Programar retorno Cliente", nullptr, 0},
+    {"Relatórios 1", "Sair do Sistema", "", 0},
+    {"Relatórios 2", "Listagem Clientes", "", 0},
+    {"Relatórios 2", "Rel. saida p/Fornecedor", "", 0},
+    {"Relatórios 2", "Mala Direta (Etiquetas)", "", 0},
+    {"Relatórios 2", "Gerar endereço e-mails", "", 0},
+    {"Relatórios 2", "Etiqueta Cod Barra", "", 0},
+    {"Relatórios 2", "Sair Sistema", "", 0},
+    {"Funcionarios", "Cadastro de Profissionais", "master gate", 0},
+    {"Funcionarios", "Controle de vales", "", 0},
+    {"Funcionarios", "Ficha de movimento", "", 0},
+    {"Funcionarios", "Sair Sistema", "", 0},
+    {"Cadastros", "Cadastro da empresa", "", 0},
+    {"Cadastros", "Cadastro produtos", "", 0},
+    {"Cadastros", "Cadastro Clientes", "", 0},
+    {"Cadastros", "Cadastro Fornecedor", "master user", 0},
+    {"Cadastros", "Grupo  Categorias", "master user", 0},
+    {"Cadastros", "Forma de Pagamento", "", 0},
+    {"Cadastros", "Composição de Serviços", "", 0},
+    {"Cadastros", "Manutenção de Senhas", "master gate", 0},
+    {"Cadastros", "Sair Sistema", "", 0},
+    {"Estoque", "Imprimir Estoque", "right gate", 32},
+    {"Estoque", "Mov Estoque (Ent/Sai)", "right gate", 32},
+    {"Estoque", "Ficha de Movimento", "right gate", 32},
+    {"Estoque", "Listagem dos Produtos", "", 0},
+    {"Estoque", "Relatorio de Entrada", "right gate", 32},
+    {"Estoque", "Relatorio de Saida", "right gate", 32},
+    {"Estoque", "Sair Sistema", "", 0},
+    {"C. Pagar", "Cadastro Titulos", "right gate", 16},
+    {"C. Pagar", "Ficha de movimento", "", 0},
+    {"C. Pagar", "Titulos Baixados", "", 0},
+    {"C. Pagar", "Titulos por Periodo", "", 0},
+    {"C. Pagar", "Titulos Emitidos", "", 0},
+    {"C. Pagar", "Titulos p/fornecedor", "", 0},
+    {"C. Pagar", "Sair Sistema", "", 0},
+    {"C. Receber", "Controle C. Receber", "right gate", 8},
+    {"C. Receber", "Listagem Debitos Clientes", "master gate", 0},
+    {"C. Receber", "Listagem C/C Clientes", "master gate", 0},
+    {"C. Receber", "Listagem por tipo pagamento", "", 0},
+    {"C. Receber", "Sair Sistema", "", 0},
+    {"Configuração", "Configura Rede (IP Servidor)", "", 0},
+    {"Configuração", "Altera Imagem Central do Sistema", "", 0},
+    {"Configuração", "Inicializar Arquivos", "master gate", 0},
+    {"Configuração", "Cancelar Vendas", "master gate", 0},
+    {"Configuração", " Backup Restore", "", 0},
+    {"Configuração", "Sair do Sistema", "", 0},
+};
+// The drop-down "Programar retorno Cliente" of "Relatórios 1".
+const char *const ReturnMenu[] = {"Visualizar Arquivo", "Gerar Etiquetas", "Gerar Emails"};
+
+const char *gateName(Gate g)
+{
+    switch (g) {
+    case Gate::None: return "";
+    case Gate::MasterUser: return "master user";
+    case Gate::MasterGate: return "master gate";
+    case Gate::RightGate: return "right gate";
+    case Gate::RightUserThenGate: return "right user+gate";
+    }
+    return "?";
+}
+
+TEST_F(Shell, RibbonHasEveryTabAndButtonInOrderWithItsGate)
 {
     MainWindow w(session);
-    EXPECT_EQ(w.ribbon()->tabTitles(), RibbonTabs());
-    for (int t = 0; t < RibbonTabs().size(); ++t) {
+    const QStringList tabs{QStringLiteral("Principal"),    QStringLiteral("Relatórios 1"), QStringLiteral("Relatórios 2"),
+                           QStringLiteral("Funcionarios"), QStringLiteral("Cadastros"),    QStringLiteral("Estoque"),
+                           QStringLiteral("C. Pagar"),     QStringLiteral("C. Receber"),   QStringLiteral("Configuração")};
+    ASSERT_EQ(w.ribbon()->tabTitles(), tabs);
+    EXPECT_EQ(w.ribbon()->tabs()->currentIndex(), 0);
+    for (int t = 0; t < tabs.size(); ++t) {
+        SCOPED_TRACE(tabs.at(t).toStdString());
         QStringList expected;
-        QString lastGroup;
-        for (const CommandDef &c : MenuCommands()) {
-            if (QString::fromUtf8(c.tab) != RibbonTabs().at(t))
-                continue;
-            const QString entry = c.group ? QString::fromUtf8(c.group) : QString::fromUtf8(c.caption);
-            if (c.group && entry == lastGroup)
-                continue;
-            lastGroup = c.group ? entry : QString();
-            expected << entry;
-        }
+        for (const MenuEntry &e : Menu)
+            if (tabs.at(t) == QString::fromUtf8(e.tab))
+                expected << QString::fromUtf8(e.caption);
         QStringList shown;
         for (QToolButton *b : w.ribbon()->buttons(t))
             shown << b->accessibleName();
-        EXPECT_EQ(shown, expected) << RibbonTabs().at(t).toStdString();
+        EXPECT_EQ(shown, expected);
     }
-    EXPECT_EQ(w.ribbon()->tabs()->currentIndex(), 0);
-    // The drop-down of "Programar retorno Cliente" holds its three commands.
+    for (const MenuEntry &e : Menu) {
+        if (!e.gate)
+            continue;
+        SCOPED_TRACE(e.caption);
+        const CommandDef *c = FindCommand(QString::fromUtf8(e.tab), QString::fromUtf8(e.caption));
+        ASSERT_TRUE(c);
+        EXPECT_STREQ(gateName(c->gate), e.gate);
+        EXPECT_EQ(c->bit, e.bit);
+    }
     QToolButton *group = w.ribbon()->buttons(1).at(9);
     ASSERT_TRUE(group->menu());
     QStringList items;
     for (QAction *a : group->menu()->actions())
         items << a->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Visualizar Arquivo"), QStringLiteral("Gerar Etiquetas"),
-                                  QStringLiteral("Gerar Emails")}));
+    EXPECT_EQ(items, (QStringList{QString::fromUtf8(ReturnMenu[0]), QString::fromUtf8(ReturnMenu[1]),
+                                  QString::fromUtf8(ReturnMenu[2])}));
+    for (const char *item : ReturnMenu) {
+        const CommandDef *c = FindCommand(QStringLiteral("Relatórios 1"), QString::fromUtf8(item));
+        ASSERT_TRUE(c) << item;
+        EXPECT_EQ(c->gate, Gate::None);
+    }
     // Commands whose screens are not part of this installation yet are shown but disabled.
     EXPECT_FALSE(w.ribbon()->buttons(0).at(0)->isEnabled()); // Serviços Vendas
     EXPECT_TRUE(w.ribbon()->buttons(4).at(0)->isEnabled());  // Cadastro da empresa
+}
+
+TEST_F(Shell, TwoButtonsOfOneScreenOpenTheSameScreen)
+{
+    const CommandDef *principal = FindCommand(QStringLiteral("Principal"), QStringLiteral("Cadastro Clientes"));
+    const CommandDef *registries = FindCommand(QStringLiteral("Cadastros"), QStringLiteral("Cadastro Clientes"));
+    ASSERT_TRUE(principal && registries);
+    EXPECT_STREQ(principal->screen, registries->screen);
+    EXPECT_NE(principal, registries);
+}
+
+TEST_F(Shell, AFailureInsideAScreenIsShownAndTheProgramGoesOn)
+{
+    // The company screen reads the EMPRESA row; on databases whose reads break it must tell the
+    // operator, and the main window carries on.
+    auto broken = TestDatabases::local(QStringLiteral("shell-broken/"));
+    BreakReads(broken->main(), QStringLiteral("EMPRESA"));
+    session.connections = &broken->connections();
+    loginAs(QStringLiteral("ADMIN"), 63, QStringLiteral("S"));
+    MainWindow w(session);
+    MessageBoxes boxes;
+    w.runCommand(*FindCommand(QStringLiteral("Cadastros"), QStringLiteral("Cadastro da empresa")));
+    ASSERT_EQ(boxes.failures().size(), 1);
+    EXPECT_TRUE(boxes.failures().first().contains(BrokenReadText)) << boxes.failures().first().toStdString();
 }
 
 TEST_F(Shell, CommandGatesFollowProfileAndRights)
@@ -262,51 +382,37 @@ TEST_F(Shell, CommandGatesFollowProfileAndRights)
     addUser(QStringLiteral("CAIXA"), QStringLiteral("C1"), QStringLiteral("N"), 2 + 16);
 
     struct Case {
-        const char *command;
+        const char *tab;
+        const char *caption;
         const char *gateUser; // typed into the gate; nullptr: no gate expected
         const char *gatePassword;
         bool cancel;
         bool allowed;
     };
     const Case cases[] = {
-        {"stockmove", "ESTOQUISTA", "E1", false, true},  // restricted user with right 32
-        {"stockmove", "CAIXA", "C1", false, false},      // restricted user without it
-        {"stockmove", "GERENTE", "G1", false, false},    // a master without right 32: bits only
-        {"stockmove", "ESTOQUISTA", "E1", true, false},  // "Cancela" always refuses
-        {"users", "GERENTE", "G1", false, true},         // master gate
-        {"users", "ESTOQUISTA", "E1", false, false},
-        {"payables", "CAIXA", "C1", false, true},        // right 16
-        {"cashprint", nullptr, nullptr, false, true},    // the operator's own right 2
-        {"products", "ESTOQUISTA", "E1", false, false},  // right 4: nobody has it
-        {"expenses", nullptr, nullptr, false, false},    // master (user): the operator is not one
-        {"company", nullptr, nullptr, false, true},      // no gate
+        {"Principal", "Movimenta Estoque (Ent/Sai)", "ESTOQUISTA", "E1", false, true}, // restricted user with right 32
+        {"Principal", "Movimenta Estoque (Ent/Sai)", "CAIXA", "C1", false, false},     // restricted user without it
+        {"Principal", "Movimenta Estoque (Ent/Sai)", "GERENTE", "G1", false, false},   // a master without right 32
+        {"Estoque", "Mov Estoque (Ent/Sai)", "ESTOQUISTA", "E1", true, false},         // "Cancela" always refuses
+        {"Cadastros", "Manutenção de Senhas", "GERENTE", "G1", false, true},           // master gate
+        {"Cadastros", "Manutenção de Senhas", "ESTOQUISTA", "E1", false, false},
+        {"C. Pagar", "Cadastro Titulos", "CAIXA", "C1", false, true},                  // right 16
+        {"Principal", "Imprimir Mov Caixa", nullptr, nullptr, false, true},            // the operator's own right 2
+        {"Principal", "Cadastro Produtos", "ESTOQUISTA", "E1", false, false},          // right 4: nobody has it
+        {"Principal", "Controle de Despesas", nullptr, nullptr, false, false},         // master (user)
+        {"Cadastros", "Cadastro da empresa", nullptr, nullptr, false, true},           // no gate
     };
     loginAs(QStringLiteral("CAIXA"), 2 + 16, QStringLiteral("N"));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.command);
-        auto unexpectedGate = std::make_shared<bool>(false);
-        QPointer<QTimer> watch;
-        if (c.gateUser) {
-            AnswerGate(QLatin1String(c.gateUser), QLatin1String(c.gatePassword), c.cancel);
-        } else {
-            // No gate may show; if one does, note it and cancel it so the test goes on.
-            watch = WhenModal("orlena::AccessGateDialog", [unexpectedGate](QWidget *g) {
-                *unexpectedGate = true;
-                static_cast<AccessGateDialog *>(g)->cancelButton()->click();
-            }, 1500);
-        }
-        QString refusal;
-        if (!c.allowed)
-            AnswerNextMessage(&refusal);
-        const bool allowed = PassGate(session, *FindCommand(c.command), nullptr);
+        SCOPED_TRACE(c.caption);
+        // Without a user to type, any gate that shows is cancelled and counted.
+        GateAnswer gate(c.gateUser ? QLatin1String(c.gateUser) : QString(),
+                        c.gatePassword ? QLatin1String(c.gatePassword) : QString(), c.cancel || !c.gateUser);
+        MessageBoxes boxes;
+        const bool allowed = PassGate(session, *FindCommand(QLatin1String(c.tab), QString::fromUtf8(c.caption)), nullptr);
         EXPECT_EQ(allowed, c.allowed);
-        if (!c.allowed) {
-            EXPECT_TRUE(refusal.contains(QStringLiteral("     Usuario não autorizado      ")));
-        }
-        EXPECT_FALSE(*unexpectedGate);
-        if (watch)
-            watch->deleteLater();
-        QTest::qWait(30);
+        EXPECT_EQ(gate.seen(), c.gateUser ? 1 : 0);
+        EXPECT_EQ(boxes.texts, c.allowed ? QStringList() : QStringList{QStringLiteral("     Usuario não autorizado      ")});
     }
 }
 
@@ -314,12 +420,12 @@ TEST_F(Shell, LoginThroughTheMainWindowFillsTheStatusBar)
 {
     RunSql(mainDb(), QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'STUDIO BELLA'"));
     MainWindow w(session);
-    WhenModal("orlena::LoginDialog", [](QWidget *d) {
-        auto *login = static_cast<LoginDialog *>(d);
-        QTest::keyClicks(login->nameEdit(), QStringLiteral("admin"));
-        QTest::keyClick(login->nameEdit(), Qt::Key_Return);
-        QTest::keyClicks(login->passwordEdit(), QStringLiteral("senha1"));
-        QTest::keyClick(login->passwordEdit(), Qt::Key_Return);
+    ModalWatch login("orlena::LoginDialog", [](QWidget *d) {
+        auto *dialog = static_cast<LoginDialog *>(d);
+        TypeInto(dialog->nameEdit(), QStringLiteral("admin"));
+        QTest::keyClick(dialog->nameEdit(), Qt::Key_Return);
+        TypeInto(dialog->passwordEdit(), QStringLiteral("senha1"));
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
     });
     ASSERT_TRUE(w.startSession());
     EXPECT_EQ(session.OperatorName, QStringLiteral("ADMIN"));
@@ -327,16 +433,16 @@ TEST_F(Shell, LoginThroughTheMainWindowFillsTheStatusBar)
     // The reader file was written on the way.
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("PORTA.INI"))));
     w.show();
-    QString reminder;
-    AnswerNextMessage(&reminder);
+    MessageBoxes boxes;
     w.close();
-    EXPECT_TRUE(reminder.contains(QStringLiteral("Faça backup do sistema regularmente")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Faça backup do sistema regularmente")));
 }
 
 TEST_F(Shell, QuittingTheLoginEndsTheProgram)
 {
     MainWindow w(session);
-    WhenModal("orlena::LoginDialog", [](QWidget *d) { static_cast<LoginDialog *>(d)->quitButton()->click(); });
+    ModalWatch login("orlena::LoginDialog", [](QWidget *d) { static_cast<LoginDialog *>(d)->quitButton()->click(); });
     EXPECT_FALSE(w.startSession());
     EXPECT_TRUE(session.OperatorName.isEmpty());
 }
@@ -345,13 +451,13 @@ TEST_F(Shell, ACounterOnlyUserIsToldAndTheProgramEnds)
 {
     loginAs(QStringLiteral("BALCAO"), 0, QStringLiteral("C"));
     MainWindow w(session);
-    QString text;
-    AnswerNextMessage(&text);
+    MessageBoxes boxes;
     w.show();
     for (int i = 0; i < 100 && w.isVisible(); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(text.contains(QString::fromUtf8("balcão")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QString::fromUtf8("balcão")));
 }
 
 TEST_F(Shell, F3TwiceGivesOneCalendar)
@@ -363,7 +469,7 @@ TEST_F(Shell, F3TwiceGivesOneCalendar)
     QApplication::setActiveWindow(&w);
     int calendars = 0;
     bool secondOpened = false;
-    WhenModal("orlena::CalendarDialog", [&](QWidget *d) {
+    ModalWatch calendar("orlena::CalendarDialog", [&](QWidget *d) {
         calendars = 0;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->inherits("orlena::CalendarDialog") && top->isVisible())
@@ -388,11 +494,11 @@ TEST_F(Shell, NetworkSetupWritesTheAddressOrSaysWhyNot)
         NetworkSetupDialog dlg;
         EXPECT_EQ(dlg.addressEdit()->text(), QString()); // nothing configured yet
         dlg.addressEdit()->setText(QStringLiteral("192.168.0.10"));
-        QString message;
-        AnswerNextMessage(&message);
+        MessageBoxes boxes;
         QTest::keyClick(dlg.addressEdit(), Qt::Key_Return);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
-        EXPECT_TRUE(message.contains(QStringLiteral("IP do Servidor Gravado com sucesso")));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("IP do Servidor Gravado com sucesso")));
         EXPECT_EQ(LineFile::load(SetupRedePath()).line(1), QStringLiteral("192.168.0.10"));
     }
     NetworkSetupDialog again;
@@ -404,12 +510,9 @@ TEST_F(Shell, NetworkSetupWriteFailureIsShownAndNothingEnds)
     QDir().mkpath(SetupRedePath()); // a folder where the file should be: it cannot be written
     NetworkSetupDialog dlg;
     dlg.addressEdit()->setText(QStringLiteral("192.168.0.10"));
-    QString shown;
-    WhenModal("QMessageBox", [&shown](QWidget *w) {
-        shown = static_cast<QMessageBox *>(w)->text();
-        static_cast<QMessageBox *>(w)->accept();
-    });
+    MessageBoxes boxes;
     QTest::keyClick(dlg.addressEdit(), Qt::Key_Return);
-    EXPECT_TRUE(shown.contains(QStringLiteral("SetupRede.Ini"))) << shown.toStdString();
+    ASSERT_EQ(boxes.failures().size(), 1);
+    EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("SetupRede.Ini"))) << boxes.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 }

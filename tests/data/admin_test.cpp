@@ -1,7 +1,7 @@
 // orlena-admin as a technician runs it.
 #include "dbfixture.h"
 #include "platform/connections.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <QDir>
 #include <QProcess>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace orlena;
+using orlena::test::ValueOf;
 
 namespace {
 struct AdminRun {
@@ -47,7 +48,7 @@ TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
     t.localFolder = dir.path();
     c.setTarget(t);
     ASSERT_FALSE(c.open(StartOrder).has_value());
-    EXPECT_EQ(SqlValue(c.db(Db::Main), QStringLiteral("SELECT EMPRESA || '/' || ESTADO FROM EMPRESA")).toString(),
+    EXPECT_EQ(ValueOf(c.db(Db::Main), QStringLiteral("SELECT EMPRESA || '/' || ESTADO FROM EMPRESA")).toString(),
               QStringLiteral("BELEZA & CIA/SP"));
     c.closeAll();
 

@@ -1,6 +1,6 @@
 #include "data/calculated.h"
 #include "dbfixture.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "data/identity.h"
 #include "data/transaction.h"
 #include "dbfixture.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST_F(Identity, ValuesIncreaseAndAConsumedValueIsNeverReused)
     EXPECT_LT(first, abandoned);
     EXPECT_LT(abandoned, next);
     RunSql(mainDb(), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, 1, 'ANA')"), {next});
-    EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ID = ?"), {abandoned}).toInt(), 0);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ID = ?"), {abandoned}).toInt(), 0);
 }
 
 TEST_F(Identity, GeneratorNamesIgnoreLetterCase)
@@ -34,15 +34,15 @@ TEST_F(Identity, GeneratorNamesIgnoreLetterCase)
 TEST_F(Identity, EachGeneratorIsReadFromTheDatabaseThatHoldsIt)
 {
     // FOTOS is numbered by the main database, although its rows live in the photos database.
-    const int before = SqlValue(mainDb(), QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")).toInt();
+    const int before = ValueOf(mainDb(), QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")).toInt();
     const int id = AllocateId(conns(), QStringLiteral("FOTOS"));
     EXPECT_EQ(id, before + 1);
     RunSql(conns().db(Db::Photos), QStringLiteral("INSERT INTO FOTOS (ID, CODIGO) VALUES (?, 1000005)"), {id});
-    EXPECT_THROW(SqlValue(conns().db(Db::Photos), QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")), DbError);
+    EXPECT_THROW(ValueOf(conns().db(Db::Photos), QStringLiteral("SELECT GEN_ID(FOTOS, 0) FROM RDB$DATABASE")), DbError);
 
     for (const char *g : {"HISTORICO", "AGENDA", "CHEQUES"})
         EXPECT_GT(AllocateId(conns(), QLatin1String(g)), 0) << g;
-    EXPECT_THROW(SqlValue(mainDb(), QStringLiteral("SELECT GEN_ID(AGENDA, 0) FROM RDB$DATABASE")), DbError);
+    EXPECT_THROW(ValueOf(mainDb(), QStringLiteral("SELECT GEN_ID(AGENDA, 0) FROM RDB$DATABASE")), DbError);
 }
 
 TEST_F(Identity, UnknownGeneratorOrEmptyGeraIdIsAnError)
@@ -62,7 +62,7 @@ TEST_F(Identity, ASingleRowChangeIsStoredAtOnce)
     ASSERT_FALSE(other.open(StartOrder).has_value());
     const int id = AllocateId(conns(), QStringLiteral("TIPOS"));
     RunSql(mainDb(), QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (?, 3, 'CABELO')"), {id});
-    EXPECT_EQ(SqlValue(other.db(Db::Main), QStringLiteral("SELECT NOME FROM TIPOS WHERE CODIGO = 3")).toString(),
+    EXPECT_EQ(ValueOf(other.db(Db::Main), QStringLiteral("SELECT NOME FROM TIPOS WHERE CODIGO = 3")).toString(),
               QStringLiteral("CABELO"));
 }
 

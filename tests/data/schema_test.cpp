@@ -3,7 +3,7 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "dbfixture.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct StoredColumn {
 
 std::vector<StoredColumn> storedColumns(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery q = RunSql(db,
+    SqlRows q = RunSql(db,
                          QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
                                         "f.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS rf "
                                         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
@@ -30,7 +30,7 @@ std::vector<StoredColumn> storedColumns(const QSqlDatabase &db, const QString &t
                          {table.toUpper()});
     std::vector<StoredColumn> cols;
     while (q.next())
-        cols.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+        cols.push_back({q.at(0).toString(), q.at(1).toInt(), q.at(2).toInt(), q.at(3).toInt()});
     return cols;
 }
 
@@ -93,7 +93,7 @@ TEST_F(Schema, TextKeepsItsFullUnicodeContentAndWidthCountsCharacters)
     // 40 accented letters fill NOME exactly; one more is refused by the server.
     const QString name = QString(40, QChar(0x00C7));
     RunSql(mainDb(), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 1, ?)"), {name});
-    EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 1")).toString(), name);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = 1")).toString(), name);
     EXPECT_THROW(RunSql(mainDb(), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 2, ?)"),
                         {QString(name + QStringLiteral("A"))}),
                  DbError);
@@ -101,27 +101,27 @@ TEST_F(Schema, TextKeepsItsFullUnicodeContentAndWidthCountsCharacters)
 
 TEST_F(Schema, SeedHoldsWhatAFirstStartNeeds)
 {
-    QSqlQuery q = RunSql(mainDb(), QStringLiteral("SELECT EMPRESA, NUMERADOR FROM EMPRESA"));
+    SqlRows q = RunSql(mainDb(), QStringLiteral("SELECT EMPRESA, NUMERADOR FROM EMPRESA"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QString::fromUtf8("SALÃO TESTE"));
-    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.at(0).toString(), QString::fromUtf8("SALÃO TESTE"));
+    EXPECT_EQ(q.at(1).toInt(), 0);
     EXPECT_FALSE(q.next());
     q = RunSql(mainDb(), QStringLiteral("SELECT CAIXA, NUMEDADOR FROM CONTCAIXA"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
-    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.at(0).toInt(), 0);
+    EXPECT_EQ(q.at(1).toInt(), 0);
     q = RunSql(mainDb(), QStringLiteral("SELECT CD, NOME, BX FROM FORMAPAGA"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("DINHEIRO"));
-    EXPECT_EQ(q.value(2).toString(), QStringLiteral("S"));
+    EXPECT_EQ(q.at(0).toInt(), 1);
+    EXPECT_EQ(q.at(1).toString(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(q.at(2).toString(), QStringLiteral("S"));
     q = RunSql(mainDb(), QStringLiteral("SELECT NOME, MASTER, CHAVE, SENHA, SENHAHASH FROM ZENTARO"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), MasterName);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("S"));
-    EXPECT_EQ(q.value(2).toInt(), 63);
-    EXPECT_EQ(q.value(3).toString(), QString()); // never the password as typed
-    EXPECT_FALSE(q.value(4).toString().contains(MasterPassword));
+    EXPECT_EQ(q.at(0).toString(), MasterName);
+    EXPECT_EQ(q.at(1).toString(), QStringLiteral("S"));
+    EXPECT_EQ(q.at(2).toInt(), 63);
+    EXPECT_EQ(q.at(3).toString(), QString()); // never the password as typed
+    EXPECT_FALSE(q.at(4).toString().contains(MasterPassword));
 }
 
 TEST_F(Schema, UpgradeAddsAMissingColumnOnceAndThenLeavesItAlone)
@@ -130,7 +130,7 @@ TEST_F(Schema, UpgradeAddsAMissingColumnOnceAndThenLeavesItAlone)
     EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{QStringLiteral("MESA.RETORNO")});
     RunSql(mainDb(), QStringLiteral("INSERT INTO MESA (ID, MESA, RETORNO) VALUES (1, 7, 'S')"));
     EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{});
-    EXPECT_EQ(SqlValue(mainDb(), QStringLiteral("SELECT RETORNO FROM MESA WHERE MESA = 7")).toString(),
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT RETORNO FROM MESA WHERE MESA = 7")).toString(),
               QStringLiteral("S"));
 }
 
@@ -158,7 +158,7 @@ TEST(DatabaseCreation, RefusesToTouchExistingDatabases)
         EXPECT_EQ(e.names.size(), 5);
     }
     ASSERT_FALSE(dbs->connections().open(StartOrder).has_value());
-    EXPECT_EQ(SqlValue(dbs->main(), QStringLiteral("SELECT CNPJ FROM EMPRESA")).toString(),
+    EXPECT_EQ(ValueOf(dbs->main(), QStringLiteral("SELECT CNPJ FROM EMPRESA")).toString(),
               QStringLiteral("11.222.333/0001-44"));
     EXPECT_EQ(CountRows(dbs->main(), QStringLiteral("ZENTARO")), 1);
 }

@@ -2,7 +2,7 @@
 #include "app/startup.h"
 #include "data/identity.h"
 #include "dbfixture.h"
-#include "platform/dberror.h"
+#include "platform/sql.h"
 
 #include <QSet>
 #include <QThread>
@@ -22,13 +22,13 @@ TEST(Server, TheFiveDatabasesOpenOverTcp)
         EXPECT_TRUE(ws.isOpen(d)) << ConnectionName(d).toStdString();
         // The attachment really goes over the network protocol, not a local file.
         const QString protocol =
-            SqlValue(ws.db(d), QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+            ValueOf(ws.db(d), QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                               "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
                 .toString()
                 .trimmed();
         EXPECT_EQ(protocol, QStringLiteral("TCPv4")) << ConnectionName(d).toStdString();
     }
-    EXPECT_EQ(SqlValue(ws.db(Db::Main), QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).toInt(), 0);
+    EXPECT_EQ(ValueOf(ws.db(Db::Main), QStringLiteral("SELECT CAIXA FROM CONTCAIXA")).toInt(), 0);
 }
 
 TEST(Server, TwoWorkstationsAllocatingAtOnceNeverGetTheSameId)

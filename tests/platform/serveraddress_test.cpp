@@ -29,7 +29,7 @@ TEST_P(ServerAddressRules, ChoosesAsTheWorkstationIsConfigured)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.setupFile);
     }
-    EXPECT_EQ(ChooseServerAddress(QString::fromUtf8(c.maker), LineFile::load(path), c.consultWithoutMaker),
+    EXPECT_EQ(ChooseServerAddress(QString::fromUtf8(c.maker), SetupRedeAddress(path), c.consultWithoutMaker),
               QString::fromUtf8(c.expected));
 }
 

@@ -1,8 +1,8 @@
 #include "dbfixture.h"
 
 #include "data/schema.h"
-#include "platform/dberror.h"
 #include "platform/firebird.h"
+#include "platform/sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,9 +103,42 @@ void TestDatabases::emptyTables()
     RunSql(main(), QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 0"));
 }
 
+QVariant ValueOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    const std::optional<QVariant> v = SqlValue(db, sql, values);
+    if (!v)
+        throw std::runtime_error("no row: " + sql.toStdString());
+    return *v;
+}
+
 int CountRows(const QSqlDatabase &db, const QString &table)
 {
-    return SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    return SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).value_or(0).toInt();
+}
+
+void BreakReads(const QSqlDatabase &db, const QString &table, int goodRows)
+{
+    const TableDef *t = FindTable(table);
+    if (!t)
+        throw DbError(QStringLiteral("no such table: ") + table);
+    QStringList columns, names, fill;
+    for (const ColumnDef &c : t->columns) {
+        columns << QLatin1String(c.name) + QLatin1Char(' ') + SqlType(c);
+        names << QLatin1String(c.name);
+        if (c.type == ColumnType::Integer)
+            fill << QStringLiteral("%1 = i + 1;").arg(QLatin1String(c.name));
+        else if (c.type == ColumnType::Text)
+            fill << QStringLiteral("%1 = 'X';").arg(QLatin1String(c.name));
+    }
+    RunSql(db, QStringLiteral("CREATE EXCEPTION TESTE_LEITURA '%1'").arg(BrokenReadText));
+    RunSql(db, QStringLiteral("DROP TABLE %1").arg(table));
+    RunSql(db, QStringLiteral("CREATE PROCEDURE P_%1 RETURNS (%2) AS DECLARE i INTEGER = 0; BEGIN "
+                              "WHILE (i < %3) DO BEGIN %4 SUSPEND; i = i + 1; END "
+                              "EXCEPTION TESTE_LEITURA; END")
+                   .arg(table, columns.join(QStringLiteral(", ")))
+                   .arg(goodRows)
+                   .arg(fill.join(QLatin1Char(' '))));
+    RunSql(db, QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %2 FROM P_%1").arg(table, names.join(QStringLiteral(", "))));
 }
 
 } // namespace orlena::test

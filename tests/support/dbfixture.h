@@ -40,8 +40,18 @@ private:
     std::unique_ptr<Connections> m_connections;
 };
 
+// The one value a statement returns; a statement that returns no row fails the test.
+QVariant ValueOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
 // A single-table row count, for tests.
 int CountRows(const QSqlDatabase &db, const QString &table);
+
+// Makes every read of `table` fail the way Firebird reports many failures: while rows are
+// fetched, after `goodRows` rows have come through. The table is replaced by a view over a
+// procedure that raises an error, so its rows are gone for good: use databases of the test's own.
+void BreakReads(const QSqlDatabase &db, const QString &table, int goodRows = 0);
+// The text the broken reads fail with.
+inline const QString BrokenReadText = QStringLiteral("leitura interrompida pelo teste");
 
 } // namespace orlena::test
 

@@ -1,37 +1,87 @@
 #include "modal.h"
 
+#include "ui/messagebox.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QTimer>
-#include <memory>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace orlena::test {
 
-QPointer<QTimer> WhenModal(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
+ModalWatch::ModalWatch(const char *className, std::function<void(QWidget *)> action)
 {
-    auto timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=]() {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && (!className || !*className || w->inherits(className))) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, className, action] {
+        if (m_busy)
+            return; // the action is itself waiting in a nested window
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || (className && *className && !w->inherits(className)))
             return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto *d = qobject_cast<QDialog *>(w))
+        m_busy = true;
+        ++m_seen;
+        action(w);
+        if (w && w->isVisible() && QApplication::activeModalWidget() == w) {
+            m_leftOpen = true;
+            if (auto *d = qobject_cast<QDialog *>(w.data()))
                 d->reject();
         }
+        m_busy = false;
     });
-    timer->start();
-    return timer;
+    m_timer.start();
+}
+
+MessageBoxes::MessageBoxes(QStringList answersToGive)
+    : answers(std::move(answersToGive)), m_watch("orlena::MessageBoxDialog", [this](QWidget *w) {
+          auto *box = static_cast<MessageBoxDialog *>(w);
+          const bool question = box->leftButton()->isVisibleTo(box);
+          texts << box->messageLabel()->text();
+          failure << (box->isAlert() && !question);
+          const bool no = question && !answers.isEmpty() && answers.takeFirst() != QLatin1String("S");
+          QTest::mouseClick(no ? box->leftButton() : box->rightButton(), Qt::LeftButton);
+      })
+{
+}
+
+QStringList MessageBoxes::failures() const
+{
+    QStringList list;
+    for (int i = 0; i < texts.size(); ++i)
+        if (failure.at(i))
+            list << texts.at(i);
+    return list;
+}
+
+QStringList MessageBoxes::notices() const
+{
+    QStringList list;
+    for (int i = 0; i < texts.size(); ++i)
+        if (!failure.at(i))
+            list << texts.at(i);
+    return list;
+}
+
+void MessageBoxes::clear()
+{
+    texts.clear();
+    failure.clear();
+}
+
+void TypeInto(QWidget *field, const QString &text)
+{
+    if (QApplication::focusWidget() != field)
+        field->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+    // QTest's own keyClicks knows only ASCII, and salon names carry accents.
+    for (QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(field, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 QString LabelsText(QWidget *widget)

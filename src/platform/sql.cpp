@@ -1,0 +1,84 @@
+#include "platform/sql.h"
+
+#include <QSqlError>
+#include <cstring>
+#include <stdexcept>
+
+namespace orlena {
+
+namespace {
+// A connection that is not open gives the driver nothing to say; the operator still needs to
+// hear that the server is out of reach.
+DbError failure(const QSqlDatabase &db, const QSqlError &error)
+{
+    if (!db.isOpen())
+        return DbError::notConnected(db.databaseName());
+    return DbError(error);
+}
+} // namespace
+
+SqlRows::SqlRows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record()) {}
+
+bool SqlRows::next()
+{
+    if (m_query.next())
+        return true;
+    const QSqlError error = m_query.lastError();
+    if (error.isValid())
+        throw DbError(error);
+    return false;
+}
+
+int SqlRows::column(const QString &name) const
+{
+    for (int i = 0; i < m_record.count(); ++i)
+        if (m_record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw std::logic_error("column not in the result: " + name.toStdString());
+}
+
+QVariant SqlRows::value(const char *name)
+{
+    for (const auto &[key, index] : m_cache)
+        if (key == name)
+            return m_query.value(index);
+    for (const auto &[key, index] : m_cache)
+        if (std::strcmp(key, name) == 0)
+            return m_query.value(index);
+    const int index = column(QLatin1String(name));
+    m_cache.emplace_back(name, index);
+    return m_query.value(index);
+}
+
+QVariant SqlRows::value(const QString &name)
+{
+    return m_query.value(column(name));
+}
+
+void SqlRows::finish()
+{
+    m_query.clear();
+}
+
+SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw failure(db, q.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw failure(db, q.lastError());
+    return SqlRows(std::move(q));
+}
+
+std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    SqlRows rows = RunSql(db, sql, values);
+    if (!rows.next())
+        return std::nullopt;
+    return rows.at(0);
+}
+
+} // namespace orlena

@@ -1,0 +1,65 @@
+#pragma once
+// The one way the program talks SQL: statements prepared with bound values, rows walked so that
+// a failure the server reports while rows are fetched is never mistaken for "no more rows".
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orlena {
+
+// The rows of one statement. Firebird reports many failures (a value too long for its
+// parameter, a division by zero, a bad cast, a lost connection) only when a row is fetched,
+// so next() throws DbError instead of ending the walk as if the rows had run out.
+class SqlRows {
+public:
+    explicit SqlRows(QSqlQuery query);
+    SqlRows(SqlRows &&) noexcept = default;
+    SqlRows &operator=(SqlRows &&) noexcept = default;
+
+    // Moves to the next row; false at the end. Throws DbError when the fetch failed.
+    bool next();
+
+    // A column of the current row by its name in the result (any letter case). Asking for a
+    // column the statement does not return is a fault of the code: std::logic_error.
+    QVariant value(const char *column);
+    QVariant value(const QString &column);
+    // Columns are read by name; a number here would silently become a null name.
+    QVariant value(int) = delete;
+    // A column by its position, for statements that return one value.
+    QVariant at(int index) const { return m_query.value(index); }
+    QString text(const char *column) { return value(column).toString(); }
+    int integer(const char *column) { return value(column).toInt(); }
+    double number(const char *column) { return value(column).toDouble(); }
+
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+
+    // Ends the statement now (a statement with RETURNING holds its transaction until then).
+    void finish();
+
+private:
+    int column(const QString &name) const;
+
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+    // Column names are literals in the code: found once by pointer, then reused.
+    std::vector<std::pair<const char *, int>> m_cache;
+};
+
+// Prepares and runs a statement with bound values (positional "?" or named ":x", bound in
+// order). Throws DbError on failure, with the server's text.
+SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// The first column of the first row; std::nullopt when the statement returned no row (a row
+// whose value is NULL gives a null QVariant). Throws DbError when the statement or the fetch
+// failed, so "nothing there" and "could not be read" never look alike.
+std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+} // namespace orlena

@@ -1,0 +1,33 @@
+#include "ui/failure.h"
+
+#include "platform/dberror.h"
+#include "ui/messagebox.h"
+
+namespace orlena {
+
+QString FailureText(const std::exception &error)
+{
+    QString text = QString::fromUtf8(error.what()).trimmed();
+    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
+        text = db->text().trimmed();
+        if (db->isConnectionLost())
+            return QStringLiteral("Não foi possível comunicar com o servidor do banco de dados.\r\n"
+                                  "Verifique a rede e se o servidor está ligado.")
+                + (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + text);
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("Erro inesperado, sem descrição.");
+    return text;
+}
+
+void ShowFailure(const std::exception &error, QWidget *parent)
+{
+    ShowFailure(FailureText(error), parent);
+}
+
+void ShowFailure(const QString &text, QWidget *parent)
+{
+    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QStringLiteral("1"), parent);
+}
+
+} // namespace orlena
