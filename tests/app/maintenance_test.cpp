@@ -351,6 +351,43 @@ QStringList SessionCompany(const Session &s)
             c.CompanyCnpj, c.CompanyStateRegistration, c.CompanyPhone};
 }
 
+TEST_F(MaintenanceTest, ADatabaseWithoutItsCompanyRowGetsItBack)
+{
+    RunSql(mainDb(), QStringLiteral("DELETE FROM EMPRESA"));
+    const CompanyValues none = LoadCompanyValues(mainDb());
+    EXPECT_FALSE(none.stored);
+    EXPECT_TRUE(none.CompanyName.isEmpty());
+
+    CompanyValues typed;
+    typed.CompanyName = QStringLiteral("STUDIO BELLA");
+    typed.CompanyCnpj = QStringLiteral("12.345.678/0001-90");
+    SaveCompanyValues(mainDb(), typed);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("EMPRESA")), 1);
+    const CompanyValues stored = LoadCompanyValues(mainDb());
+    EXPECT_TRUE(stored.stored);
+    EXPECT_EQ(stored.CompanyName, QStringLiteral("STUDIO BELLA"));
+    EXPECT_EQ(stored.CompanyCnpj, QStringLiteral("12.345.678/0001-90"));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 0);
+
+    SaveCompanyValues(mainDb(), typed); // a second store updates the one row
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("EMPRESA")), 1);
+}
+
+TEST_F(MaintenanceTest, ACompanyRowThatCannotBeReadIsNeverOverwritten)
+{
+    auto broken = TestDatabases::local(QStringLiteral("company-broken/"));
+    BreakReads(broken->main(), QStringLiteral("EMPRESA"));
+    session.connections = &broken->connections();
+    CompanyDialog dialog(session);
+    MessageBoxes boxes;
+    EXPECT_FALSE(dialog.field(CompanyDialog::Name)->isEnabled());
+    EXPECT_FALSE(dialog.returnButton()->isEnabled());
+    dialog.exec();
+    ASSERT_EQ(boxes.failures().size(), 1);
+    EXPECT_TRUE(boxes.failures().first().contains(BrokenReadText));
+    session.connections = &conns();
+}
+
 TEST_F(MaintenanceTest, CompanyScreenStoresWhatIsTypedInCapitalsAndRefreshesTheSession)
 {
     CompanyDialog dialog(session);

@@ -1,6 +1,7 @@
 #include "dbfixture.h"
 
 #include "data/schema.h"
+#include "data/tablewrite.h"
 #include "platform/firebird.h"
 #include "platform/sql.h"
 
@@ -100,7 +101,12 @@ void TestDatabases::emptyTables()
     RunSql(main(), QStringLiteral("DELETE FROM FORMAPAGA WHERE CD <> 1"));
     RunSql(main(), QStringLiteral("DELETE FROM ZENTARO WHERE NOME <> ?"), {MasterName});
     RunSql(main(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0, NUMEDADOR = 0"));
-    RunSql(main(), QStringLiteral("UPDATE EMPRESA SET NUMERADOR = 0"));
+    // The company row as a new installation has it, whatever a test made of it.
+    RunSql(main(), QStringLiteral("DELETE FROM EMPRESA"));
+    InsertRow(main(), QStringLiteral("EMPRESA"),
+              {{"EMPRESA", QStringLiteral("SALÃO TESTE")}, {"ENDERECO", QStringLiteral("ENDEREÇO DA EMPRESA")},
+               {"CIDADE", QStringLiteral("CIDADE")}, {"ESTADO", QStringLiteral("UF")}, {"CNPJ", QString()},
+               {"IESTADUAL", QString()}, {"NUMERADOR", 0}, {"VENDA", 0}, {"FAX", QString()}});
 }
 
 QVariant ValueOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -122,7 +128,13 @@ void BreakReads(const QSqlDatabase &db, const QString &table, int goodRows)
     if (!t)
         throw DbError(QStringLiteral("no such table: ") + table);
     QStringList columns, names, fill;
-    for (const ColumnDef &c : t->columns) {
+    std::vector<ColumnDef> all = t->columns;
+    for (const UpgradeColumn &u : UpgradeColumns())
+        if (qstrcmp(u.table, t->name) == 0 && !std::any_of(all.begin(), all.end(), [&](const ColumnDef &c) {
+                return qstrcmp(c.name, u.column.name) == 0;
+            }))
+            all.push_back(u.column);
+    for (const ColumnDef &c : all) {
         columns << QLatin1String(c.name) + QLatin1Char(' ') + SqlType(c);
         names << QLatin1String(c.name);
         if (c.type == ColumnType::Integer)

@@ -38,21 +38,25 @@ struct Grid {
 
 TEST(FitGrid, SplitsSpareWidthInProportionToFieldSizes)
 {
+    // The grid is sized so that, after the titles and what the grid lines and the row indicator
+    // keep back, exactly 400 pixels are left to hand out.
+    constexpr int Spare = 400;
     struct Case {
         const char *name;
         QList<int> sizes;
         bool showGrid;
         bool rowIndicator;
-        QList<qint64> weights; // how each column should count
+        int keptBack;       // pixels the grid lines (1 per column) and the indicator (11) take
+        int extra[3];       // what each column gets on top of its title
     };
     const Case cases[] = {
-        {"sizes 10/30/0, grid and indicator", {10, 30, 0}, true, true, {10, 30, 1}},
-        {"sizes 10/30/0, plain", {10, 30, 0}, false, false, {10, 30, 1}},
-        {"grid lines only", {10, 30, 0}, true, false, {10, 30, 1}},
-        {"indicator only", {10, 30, 0}, false, true, {10, 30, 1}},
-        {"no sizes at all", {}, true, true, {1, 1, 1}},
-        {"missing and negative sizes", {-4, 7}, true, true, {1, 7, 1}},
-        {"extra sizes ignored", {2, 2, 4, 99}, false, true, {2, 2, 4}},
+        {"sizes 10/30/0, grid and indicator", {10, 30, 0}, true, true, 14, {97, 292, 11}},
+        {"sizes 10/30/0, plain", {10, 30, 0}, false, false, 0, {97, 292, 11}},
+        {"grid lines only", {10, 30, 0}, true, false, 3, {97, 292, 11}},
+        {"indicator only", {10, 30, 0}, false, true, 11, {97, 292, 11}},
+        {"no sizes at all", {}, true, true, 14, {133, 133, 134}},
+        {"missing and negative sizes", {-4, 7}, true, true, 14, {44, 311, 45}},
+        {"extra sizes ignored", {2, 2, 4, 99}, false, true, 11, {100, 100, 200}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,23 +64,15 @@ TEST(FitGrid, SplitsSpareWidthInProportionToFieldSizes)
         grid.view.setShowGrid(c.showGrid);
         grid.view.verticalHeader()->setVisible(c.rowIndicator);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+        const int target = grid.titlesWidth() + c.keptBack + Spare;
+        grid.view.resize(grid.view.width() + target - grid.view.viewport()->width(), 200);
+        QTest::qWait(1);
+        ASSERT_EQ(grid.view.viewport()->width(), target);
 
         FitGridColumns(&grid.view, c.sizes);
 
-        const int inner =
-            grid.view.viewport()->width() - (c.showGrid ? 3 : 0) - (c.rowIndicator ? 11 : 0);
-        const int spare = inner - grid.titlesWidth();
-        ASSERT_GT(spare, 0);
-        const qint64 total = c.weights[0] + c.weights[1] + c.weights[2];
-        const int extra0 = int(spare * c.weights[0] / total);
-        const int extra1 = int(spare * c.weights[1] / total);
-        const int extra2 = spare - extra0 - extra1;
-
-        EXPECT_EQ(grid.columnWidth(0), grid.titleWidth(0) + extra0);
-        EXPECT_EQ(grid.columnWidth(1), grid.titleWidth(1) + extra1);
-        EXPECT_EQ(grid.columnWidth(2), grid.titleWidth(2) + extra2);
-        // The columns fill the inner width to the pixel.
-        EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), inner);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(grid.columnWidth(column), grid.titleWidth(column) + c.extra[column]) << column;
     }
 }
 
@@ -112,15 +108,16 @@ TEST(FitGrid, HiddenColumnsTakeNoShare)
     Grid grid(600);
     grid.view.setColumnHidden(1, true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+    // Two visible columns: two grid lines and the indicator (13 pixels) come off, 400 are left.
+    const int target = grid.titleWidth(0) + grid.titleWidth(2) + 13 + 400;
+    grid.view.resize(grid.view.width() + target - grid.view.viewport()->width(), 200);
+    QTest::qWait(1);
+    ASSERT_EQ(grid.view.viewport()->width(), target);
 
     FitGridColumns(&grid.view, {10, 30, 30});
 
-    // Two visible columns: two grid lines and the indicator come off the inner width.
-    const int inner = grid.view.viewport()->width() - 2 - 11;
-    const int spare = inner - grid.titleWidth(0) - grid.titleWidth(2);
-    const int extra0 = spare * 10 / 40;
-    EXPECT_EQ(grid.columnWidth(0), grid.titleWidth(0) + extra0);
-    EXPECT_EQ(grid.columnWidth(2), grid.titleWidth(2) + spare - extra0);
+    EXPECT_EQ(grid.columnWidth(0), grid.titleWidth(0) + 100);
+    EXPECT_EQ(grid.columnWidth(2), grid.titleWidth(2) + 300);
     EXPECT_TRUE(grid.view.isColumnHidden(1));
 }
 
