@@ -10,22 +10,33 @@
 
 namespace orlena {
 
-void SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &values)
+namespace {
+ColumnValues companyColumns(const CompanyValues &v)
 {
-    const ColumnValues columns{{"EMPRESA", values.CompanyName},       {"ENDERECO", values.CompanyAddress},
-                               {"CIDADE", values.CompanyCity},        {"ESTADO", values.CompanyState},
-                               {"CNPJ", values.CompanyCnpj},          {"IESTADUAL", values.CompanyStateRegistration},
-                               {"FAX", values.CompanyPhone}};
-    RunInTransaction(main, [&](const QSqlDatabase &db) {
-        // EMPRESA holds one row and has no key, so the update has no condition: should an old
-        // installation carry a stray second row, both keep the same company data.
-        if (UpdateRows(db, QStringLiteral("EMPRESA"), columns, {}) > 0)
-            return;
+    return {{"EMPRESA", v.CompanyName}, {"ENDERECO", v.CompanyAddress},       {"CIDADE", v.CompanyCity},
+            {"ESTADO", v.CompanyState}, {"CNPJ", v.CompanyCnpj},            {"IESTADUAL", v.CompanyStateRegistration},
+            {"FAX", v.CompanyPhone}};
+}
+} // namespace
+
+bool SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &loaded, const CompanyValues &edited)
+{
+    return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        if (loaded.stored) {
+            const ColumnValues changed = ChangedColumns(companyColumns(loaded), companyColumns(edited));
+            if (changed.isEmpty())
+                return false;
+            // EMPRESA holds one row and has no key, so the update has no condition: should an old
+            // installation carry a stray second row, both keep the same company data.
+            if (UpdateRows(db, QStringLiteral("EMPRESA"), changed, {}) > 0)
+                return true;
+        }
         // Receipts and reports print this row: a database that lost it gets it back rather
         // than the operator being told the change was kept when it was not.
-        ColumnValues row = columns;
+        ColumnValues row = companyColumns(edited);
         row << ColumnValue{"NUMERADOR", 0} << ColumnValue{"VENDA", 0};
         InsertRow(db, QStringLiteral("EMPRESA"), row);
+        return true;
     });
 }
 

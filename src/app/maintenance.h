@@ -4,9 +4,11 @@
 
 namespace orlena {
 
-// Stores the company values in the EMPRESA row; a database that lacks the row gets it (with
-// the closing number and mark-up at 0). Throws DbError.
-void SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &values);
+// Stores in the EMPRESA row the values of `edited` that differ from `loaded` (as read when the
+// screen opened); nothing changed, nothing written. A database that lacks the row gets it, with
+// every value of `edited` and the closing number and mark-up at 0. Returns whether anything was
+// written. Throws DbError.
+bool SaveCompanyValues(const QSqlDatabase &main, const CompanyValues &loaded, const CompanyValues &edited);
 
 // The six clean-up groups, in the order the screen lists them.
 enum class CleanupGroup { Products, StockCard, Receivables, Payables, CashAndSales, Services };

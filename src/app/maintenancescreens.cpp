@@ -1,6 +1,7 @@
 #include "app/maintenancescreens.h"
 
 #include "app/maintenance.h"
+#include "platform/catalog.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/form.h"
@@ -38,15 +39,20 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
     setModal(true);
     ScreenFrame frame(this, QStringLiteral("Cadastro da Empresa"));
 
-    // The widths of the EMPRESA columns: the server refuses longer text, so the fields do too.
+    // As wide as the EMPRESA columns of this database: the server refuses longer text, and an
+    // older installation may have wider columns than a new one.
+    const QSqlDatabase main = m_session.main();
+    const auto width = [&main](const char *column, int usual) {
+        return TextWidth(main, QStringLiteral("EMPRESA"), QLatin1String(column), usual);
+    };
     FormRows rows(this);
-    m_fields[Name] = rows.line(QStringLiteral("Empresa"), 40, "empresa");
-    m_fields[Address] = rows.line(QStringLiteral("Endereço"), 40, "endereco");
-    m_fields[City] = rows.line(QStringLiteral("Cidade"), 20, "cidade");
-    m_fields[State] = rows.line(QStringLiteral("Estado"), 2, "estado");
-    m_fields[Cnpj] = rows.line(QStringLiteral("CNPJ"), 20, "cnpj");
-    m_fields[StateRegistration] = rows.line(QStringLiteral("I Estadual"), 20, "iestadual");
-    m_fields[Phone] = rows.line(QStringLiteral("Telefone"), 20, "telefone");
+    m_fields[Name] = rows.line(QStringLiteral("Empresa"), width("EMPRESA", 40), "empresa");
+    m_fields[Address] = rows.line(QStringLiteral("Endereço"), width("ENDERECO", 40), "endereco");
+    m_fields[City] = rows.line(QStringLiteral("Cidade"), width("CIDADE", 20), "cidade");
+    m_fields[State] = rows.line(QStringLiteral("Estado"), width("ESTADO", 2), "estado");
+    m_fields[Cnpj] = rows.line(QStringLiteral("CNPJ"), width("CNPJ", 20), "cnpj");
+    m_fields[StateRegistration] = rows.line(QStringLiteral("I Estadual"), width("IESTADUAL", 20), "iestadual");
+    m_fields[Phone] = rows.line(QStringLiteral("Telefone"), width("FAX", 20), "telefone");
     for (QLineEdit *edit : m_fields)
         ForceUpperCase(edit);
     frame.body()->addLayout(rows.layout());
@@ -66,6 +72,7 @@ CompanyDialog::CompanyDialog(Session &session, QWidget *parent) : QDialog(parent
 
     try {
         const CompanyValues r = LoadCompanyValues(m_session.main());
+        m_loaded = r;
         m_fields[Name]->setText(r.CompanyName);
         m_fields[Address]->setText(r.CompanyAddress);
         m_fields[City]->setText(r.CompanyCity);
@@ -105,7 +112,7 @@ bool CompanyDialog::store()
     r.CompanyStateRegistration = m_fields[StateRegistration]->text();
     r.CompanyPhone = m_fields[Phone]->text();
     try {
-        SaveCompanyValues(m_session.main(), r);
+        SaveCompanyValues(m_session.main(), m_loaded, r);
         // Read back rather than copy the fields: receipts and reports print what the database holds.
         m_session.company = LoadCompanyValues(m_session.main());
         return true;

@@ -32,7 +32,8 @@ private:
     Session &m_session;
     std::array<QLineEdit *, FieldCount> m_fields{};
     QPushButton *m_return = nullptr;
-    QString m_loadError; // the row could not be read: nothing is stored and the screen closes
+    CompanyValues m_loaded; // as read on opening: only what differs from it is stored
+    QString m_loadError;    // the row could not be read: nothing is stored and the screen closes
 };
 
 // "Reorganiza todos os Arquivos".

@@ -181,14 +181,17 @@ void UserMaintenanceDialog::newAccount()
 void UserMaintenanceDialog::confirm()
 {
     Account account;
+    std::optional<Account> loaded; // the stored account as listed: only what differs is written
     const int row = m_list->currentRow();
     try {
-        if (m_pending)
+        if (m_pending) {
             account = *m_pending;
-        else if (row >= 0 && row < m_accounts.size())
+        } else if (row >= 0 && row < m_accounts.size()) {
             account = m_accounts.at(row);
-        else
+            loaded = account;
+        } else {
             account = NewAccount(*m_session.connections); // an empty list: the fields make a new account
+        }
 
         account.name = m_name->text();
         account.profile = m_profile->text();
@@ -199,7 +202,7 @@ void UserMaintenanceDialog::confirm()
         }
         account.rights = RightsSum(ticked);
         const QString typed = m_password->text();
-        SaveAccount(m_session.main(), account, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
+        SaveAccount(m_session.main(), loaded, account, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
     } catch (const std::exception &e) {
         // Nothing was stored; what was typed stays on the screen to be corrected.
         ShowFailure(e, this);

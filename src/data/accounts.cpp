@@ -40,8 +40,8 @@ std::optional<Account> FindAccount(Connections &connections, const QString &name
                 found = r.account;
         } else if (SameLoginText(r.plain, password)) {
             // An account from before passwords were hashed: convert it now.
-            UpdateRows(main, QStringLiteral("ZENTARO"), {{"SENHAHASH", HashPassword(password)}, {"SENHA", QString()}},
-                       {{"ID", r.account.id}});
+            UpdateRows(main, QStringLiteral("ZENTARO"),
+                       {{"SENHAHASH", HashPassword(password)}, {"SENHA", UntypableFiller()}}, {{"ID", r.account.id}});
             found = r.account;
         }
     }
@@ -75,19 +75,37 @@ Account NewAccount(Connections &connections)
     return a;
 }
 
-void SaveAccount(const QSqlDatabase &main, const Account &a, const std::optional<QString> &password)
+QString UntypableFiller()
 {
-    ColumnValues columns{{"NOME", a.name.trimmed().toUpper()}, {"MASTER", a.profile.trimmed().toUpper()},
-                         {"CHAVE", a.rights}};
-    const bool exists = SqlValue(main, QStringLiteral("SELECT 1 FROM ZENTARO WHERE ID = ?"), {a.id}).has_value();
-    if (!exists) {
-        columns << ColumnValue{"ID", a.id} << ColumnValue{"SENHA", QString()}
+    // Control characters never come out of a text field; ten of them fill SENHA. Only those that
+    // no trimming takes for blanks (0x0E to 0x1B), so the filler can never shrink to nothing.
+    const QString random = RandomPassword(10);
+    QString filler;
+    for (QChar c : random)
+        filler += QChar(0x0E + c.unicode() % 14);
+    return filler;
+}
+
+void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded, const Account &a,
+                 const std::optional<QString> &password)
+{
+    // Names and profiles are kept in capitals, as the fields type them; a value the operator
+    // did not touch stays as stored, whatever its letters.
+    ColumnValues columns;
+    if (!loaded || loaded->name != a.name)
+        columns << ColumnValue{"NOME", a.name.trimmed().toUpper()};
+    if (!loaded || loaded->profile != a.profile)
+        columns << ColumnValue{"MASTER", a.profile.trimmed().toUpper()};
+    if (!loaded || loaded->rights != a.rights)
+        columns << ColumnValue{"CHAVE", a.rights};
+    if (password || !loaded)
+        columns << ColumnValue{"SENHA", UntypableFiller()}
                 << ColumnValue{"SENHAHASH", HashPassword(password.value_or(QString()))};
+    if (!loaded) {
+        columns << ColumnValue{"ID", a.id};
         InsertRow(main, QStringLiteral("ZENTARO"), columns);
         return;
     }
-    if (password)
-        columns << ColumnValue{"SENHA", QString()} << ColumnValue{"SENHAHASH", HashPassword(*password)};
     UpdateRows(main, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}});
 }
 

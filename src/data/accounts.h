@@ -54,9 +54,17 @@ QList<Account> ListAccounts(const QSqlDatabase &main);
 // A new account row with its own ID; name, password and profile empty, no rights.
 Account NewAccount(Connections &connections);
 
-// Stores name, profile, rights and, when password is given, its hash (SENHA stays empty).
-// A row that is not there yet is inserted. Throws DbError.
-void SaveAccount(const QSqlDatabase &main, const Account &account, const std::optional<QString> &password);
+// Stores the account. With `loaded` (the stored account as the screen showed it) only the name,
+// profile and rights that differ from it are written; without it the row is inserted with them
+// all. A password, when given, is stored as its hash. Throws DbError.
+void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded, const Account &account,
+                 const std::optional<QString> &password);
+
+// What SENHA holds once an account's password lives in SENHAHASH: random text no one can type
+// (it holds characters no keyboard field gives), so that a workstation still running an older
+// version, which compares SENHA as typed, refuses the account instead of opening it with an
+// empty password.
+QString UntypableFiller();
 
 void DeleteAccount(const QSqlDatabase &main, int id);
 

@@ -1,5 +1,6 @@
 #include "data/dbcreate.h"
 
+#include "data/accounts.h"
 #include "data/identity.h"
 #include "data/passwords.h"
 #include "data/schema.h"
@@ -91,7 +92,7 @@ void seedMain(Connections &conns, const SeedOptions &seed, const QString &passwo
                   {{"ID", payId}, {"NOME", QStringLiteral("DINHEIRO")}, {"VALOR", 0}, {"VALOR1", 0}, {"VALOR2", 0},
                    {"BX", QStringLiteral("S")}, {"CD", 1}});
         InsertRow(db, QStringLiteral("ZENTARO"),
-                  {{"ID", userId}, {"NOME", seed.masterName.trimmed().toUpper()}, {"SENHA", QString()},
+                  {{"ID", userId}, {"NOME", seed.masterName.trimmed().toUpper()}, {"SENHA", UntypableFiller()},
                    {"MASTER", QStringLiteral("S")}, {"RECEBER", QStringLiteral("S")}, {"ESTOQUE", QStringLiteral("S")},
                    {"PAGAR", QStringLiteral("S")}, {"CHAVE", 63}, {"SENHAHASH", hash}});
     });

@@ -1,12 +1,21 @@
 #include "data/tablewrite.h"
 
 #include "data/schema.h"
+#include "platform/catalog.h"
 #include "platform/sql.h"
 
 #include <QStringList>
 #include <stdexcept>
 
 namespace orlena {
+
+ValueTooLong::ValueTooLong(const QString &t, const QString &c, int w, int length)
+    : DbError(QStringLiteral("O campo %1 aceita no máximo %2 caracteres (foram digitados %3).").arg(c).arg(w).arg(length))
+    , table(t)
+    , column(c)
+    , width(w)
+{
+}
 
 namespace {
 
@@ -23,6 +32,16 @@ QString checkedColumn(const TableDef &t, const QString &column)
     if (const ColumnDef *c = FindColumn(t, column))
         return QLatin1String(c->name);
     throw std::logic_error(QStringLiteral("Coluna desconhecida: %1.%2").arg(QLatin1String(t.name), column).toStdString());
+}
+
+void checkWidth(const QSqlDatabase &db, const TableDef &t, const QString &column, const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const int length = int(value.toString().size());
+    const int width = TextWidth(db, QLatin1String(t.name), column, 0);
+    if (width > 0 && length > width)
+        throw ValueTooLong(QLatin1String(t.name), column, width, length);
 }
 
 QString whereClause(const TableDef &t, const ColumnValues &where, QVariantList &binds)
@@ -42,6 +61,23 @@ QString whereClause(const TableDef &t, const ColumnValues &where, QVariantList &
 
 } // namespace
 
+ColumnValues ChangedColumns(const ColumnValues &loaded, const ColumnValues &edited)
+{
+    ColumnValues changed;
+    for (const ColumnValue &e : edited) {
+        const auto before = std::find_if(loaded.begin(), loaded.end(), [&](const ColumnValue &l) {
+            return l.column.compare(e.column, Qt::CaseInsensitive) == 0;
+        });
+        // A NULL shown as an empty field and left empty is no change.
+        const bool same = before != loaded.end()
+            && (before->value == e.value
+                || (before->value.isNull() && e.value.typeId() == QMetaType::QString && e.value.toString().isEmpty()));
+        if (!same)
+            changed << e;
+    }
+    return changed;
+}
+
 void InsertRow(const QSqlDatabase &db, const QString &table, const ColumnValues &values)
 {
     const TableDef &t = tableDef(table);
@@ -52,6 +88,7 @@ void InsertRow(const QSqlDatabase &db, const QString &table, const ColumnValues 
     QVariantList binds;
     for (const ColumnValue &v : values) {
         names << checkedColumn(t, v.column);
+        checkWidth(db, t, names.last(), v.value);
         marks << QStringLiteral("?");
         binds << v.value;
     }
@@ -69,7 +106,9 @@ int UpdateRows(const QSqlDatabase &db, const QString &table, const ColumnValues 
     QStringList sets;
     QVariantList binds;
     for (const ColumnValue &v : values) {
-        sets << checkedColumn(t, v.column) + QStringLiteral(" = ?");
+        const QString name = checkedColumn(t, v.column);
+        checkWidth(db, t, name, v.value);
+        sets << name + QStringLiteral(" = ?");
         binds << v.value;
     }
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(t.name), sets.join(QStringLiteral(", ")));

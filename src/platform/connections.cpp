@@ -1,5 +1,6 @@
 #include "platform/connections.h"
 
+#include "platform/catalog.h"
 #include "platform/settingsfile.h"
 
 #include <QDir>
@@ -161,6 +162,8 @@ void Connections::closeAll()
 {
     for (Db d : AllDatabases) {
         QSqlDatabase c = db(d);
+        // Another target may hold other databases: what was learnt of these goes with them.
+        ForgetCatalog(c);
         if (c.isOpen())
             c.close();
     }

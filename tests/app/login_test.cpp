@@ -110,7 +110,9 @@ TEST_F(AccountScreens, LegacyPlainPasswordLogsInOnceAndIsHashed)
     ASSERT_EQ(login(), QDialog::Accepted);
     EXPECT_EQ(session.OperatorRights, 5);
 
-    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT SENHA FROM ZENTARO WHERE ID = ?"), {id}).toString(), QString());
+    // An older workstation on the same server compares SENHA as typed: it must refuse the account
+    // now rather than open it with an empty password.
+    EXPECT_TRUE(OlderVersionsRefuse(ValueOf(mainDb(), QStringLiteral("SELECT SENHA FROM ZENTARO WHERE ID = ?"), {id}).toString()));
     const QString hash = ValueOf(mainDb(), QStringLiteral("SELECT SENHAHASH FROM ZENTARO WHERE ID = ?"), {id}).toString();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2"))) << hash.toStdString();
     EXPECT_FALSE(hash.contains(QStringLiteral("abc"), Qt::CaseInsensitive));

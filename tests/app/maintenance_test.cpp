@@ -361,7 +361,7 @@ TEST_F(MaintenanceTest, ADatabaseWithoutItsCompanyRowGetsItBack)
     CompanyValues typed;
     typed.CompanyName = QStringLiteral("STUDIO BELLA");
     typed.CompanyCnpj = QStringLiteral("12.345.678/0001-90");
-    SaveCompanyValues(mainDb(), typed);
+    EXPECT_TRUE(SaveCompanyValues(mainDb(), none, typed));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("EMPRESA")), 1);
     const CompanyValues stored = LoadCompanyValues(mainDb());
     EXPECT_TRUE(stored.stored);
@@ -369,8 +369,10 @@ TEST_F(MaintenanceTest, ADatabaseWithoutItsCompanyRowGetsItBack)
     EXPECT_EQ(stored.CompanyCnpj, QStringLiteral("12.345.678/0001-90"));
     EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).toInt(), 0);
 
-    SaveCompanyValues(mainDb(), typed); // a second store updates the one row
+    typed.CompanyPhone = QStringLiteral("3333-4444"); // a second store updates the one row
+    EXPECT_TRUE(SaveCompanyValues(mainDb(), stored, typed));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("EMPRESA")), 1);
+    EXPECT_EQ(LoadCompanyValues(mainDb()).CompanyPhone, QStringLiteral("3333-4444"));
 }
 
 TEST_F(MaintenanceTest, ACompanyRowThatCannotBeReadIsNeverOverwritten)

@@ -203,7 +203,7 @@ protected:
         a.name = name;
         a.profile = profile;
         a.rights = rights;
-        SaveAccount(mainDb(), a, password);
+        SaveAccount(mainDb(), std::nullopt, a, password);
     }
     void loginAs(const QString &name, int rights, const QString &profile)
     {

@@ -171,7 +171,7 @@ TEST_F(UserMaintenance, NewAccountIsStoredWithAHashOnly)
         ASSERT_GT(id, 0);
         EXPECT_EQ(column(QStringLiteral("MASTER"), id).toString(), QStringLiteral("N"));
         EXPECT_EQ(column(QStringLiteral("CHAVE"), id).toInt(), 1);
-        EXPECT_EQ(column(QStringLiteral("SENHA"), id).toString(), QString());
+        EXPECT_TRUE(OlderVersionsRefuse(column(QStringLiteral("SENHA"), id).toString()));
         const QString hash = column(QStringLiteral("SENHAHASH"), id).toString();
         EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2"))) << hash.toStdString();
         if (!c.password.isEmpty()) {

@@ -120,7 +120,7 @@ TEST_F(Schema, SeedHoldsWhatAFirstStartNeeds)
     EXPECT_EQ(q.at(0).toString(), MasterName);
     EXPECT_EQ(q.at(1).toString(), QStringLiteral("S"));
     EXPECT_EQ(q.at(2).toInt(), 63);
-    EXPECT_EQ(q.at(3).toString(), QString()); // never the password as typed
+    EXPECT_TRUE(OlderVersionsRefuse(q.at(3).toString())); // never the password as typed, never empty
     EXPECT_FALSE(q.at(4).toString().contains(MasterPassword));
 }
 

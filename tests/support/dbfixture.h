@@ -43,6 +43,18 @@ private:
 // The one value a statement returns; a statement that returns no row fails the test.
 QVariant ValueOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
+// Whether SENHA holds what an older workstation can never match: not empty once trimmed, and
+// made only of characters no text field produces.
+inline bool OlderVersionsRefuse(const QString &senha)
+{
+    if (senha.trimmed().isEmpty())
+        return false;
+    for (QChar c : senha)
+        if (c.unicode() >= 0x20)
+            return false;
+    return true;
+}
+
 // A single-table row count, for tests.
 int CountRows(const QSqlDatabase &db, const QString &table);
 
