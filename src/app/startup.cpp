@@ -1,9 +1,13 @@
 #include "app/startup.h"
 
+#include "data/dbcheck.h"
 #include "data/upgrade.h"
+#include "platform/catalog.h"
 #include "platform/dberror.h"
 #include "platform/serveraddress.h"
 #include "platform/workstation.h"
+
+#include <QDir>
 
 namespace orlena {
 
@@ -19,6 +23,33 @@ ConnectionTarget WorkstationTarget()
 }
 
 namespace {
+// The command that converts this workstation's databases, as the technician types it.
+QString convertCommand(const ConnectionTarget &t)
+{
+    if (t.usesServer())
+        return QStringLiteral("orlena-admin convert --server %1 --server-folder %2").arg(t.serverAddress.trimmed(), t.serverFolder);
+    return QStringLiteral("orlena-admin convert --folder %1").arg(QDir::toNativeSeparators(t.localFolder));
+}
+
+// Databases whose text carries no character set: reading them would turn every accented letter
+// into "?" and storing would mix encodings in one column, so the program does not start on them.
+QString rawTextProblem(Connections &connections)
+{
+    QStringList names;
+    for (Db d : StartOrder) {
+        if (!connections.isOpen(d))
+            continue;
+        if (!RawTextColumns(CatalogOf(connections.db(d))).isEmpty())
+            names << connections.target().location(d).displayName();
+    }
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("Estes bancos de dados guardam o texto sem conjunto de caracteres (NONE), e as letras "
+                          "acentuadas se perderiam:\r\n%1\r\n\r\nFeche o programa em todas as estações e converta-os "
+                          "uma vez com o comando\r\n%2")
+        .arg(names.join(QStringLiteral("\r\n")), convertCommand(connections.target()));
+}
+
 QString missingFilesText(const QStringList &missing)
 {
     return QStringLiteral("Banco de dados não encontrado:\r\n") + missing.join(QStringLiteral("\r\n"))
@@ -58,7 +89,13 @@ StartOutcome ConnectAtStart(Connections &connections, const ConnectionTarget &ta
         return StartOutcome::EndProgram;
     }
     try {
+        const QString rawText = rawTextProblem(connections);
+        if (!rawText.isEmpty()) {
+            hooks.notify(rawText);
+            return StartOutcome::EndProgram;
+        }
         RunStructureUpgrade(connections.db(Db::Main));
+        ForgetCatalog(connections.db(Db::Main)); // the upgrade may have added columns
     } catch (const DbError &e) {
         hooks.showError(e.text());
         return StartOutcome::EndProgram;

@@ -215,6 +215,14 @@ QStringList SchemaStatements(Db db)
     return sql;
 }
 
+const std::vector<UniqueKeyDef> &UniqueKeys()
+{
+    static const std::vector<UniqueKeyDef> keys{{"CLIENTES", "CODIGO"}, {"VENDEDOR", "CODIGO"},  {"FORNECEDOR", "CODIGO"},
+                                                {"TIPOS", "CODIGO"},    {"PRODUTOS", "CODIGO"},  {"KITMASTER", "CODIGO"},
+                                                {"FORMAPAGA", "CD"},    {"CABMESA", "MESA"}};
+    return keys;
+}
+
 const std::vector<UpgradeColumn> &UpgradeColumns()
 {
     // Hashed passwords need more room than SENHA offers.

@@ -48,6 +48,13 @@ QString SqlType(const ColumnDef &column);
 // QGeraID tables with their row.
 QStringList SchemaStatements(Db db);
 
+// Business codes that identify a row and must not repeat, kept unique by an index.
+struct UniqueKeyDef {
+    const char *table;
+    const char *column;
+};
+const std::vector<UniqueKeyDef> &UniqueKeys();
+
 // Columns the program adds to an existing database at start.
 struct UpgradeColumn {
     const char *table;

@@ -16,8 +16,12 @@ QStringList RunStructureUpgrade(const QSqlDatabase &main)
                                  .has_value();
         if (present)
             continue;
-        RunSql(main, QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                         .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column)));
+        // Text says its character set: a database whose default is NONE would otherwise get a
+        // column of raw bytes.
+        const QString charset =
+            u.column.type == ColumnType::Text ? QStringLiteral(" CHARACTER SET UTF8") : QString();
+        RunSql(main, QStringLiteral("ALTER TABLE %1 ADD %2 %3%4")
+                         .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column), charset));
         added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
     }
     return added;

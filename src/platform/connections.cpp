@@ -47,6 +47,17 @@ QString joinPath(const QString &folder, const QString &file)
 }
 } // namespace
 
+// Files copied from Windows keep whatever letter case they had there (AGENDA22.FDB), and a
+// case-sensitive file system would not find them under the program's own spelling.
+QString LocalDatabaseFile(const QString &folder, const QString &name)
+{
+    const QString exact = joinPath(folder, name);
+    if (folder.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+    const QStringList found = QDir(folder).entryList({name}, QDir::Files | QDir::Hidden, QDir::Name);
+    return found.isEmpty() ? exact : joinPath(folder, found.first());
+}
+
 DbLocation ConnectionTarget::location(Db db) const
 {
     DbLocation loc;
@@ -54,7 +65,7 @@ DbLocation ConnectionTarget::location(Db db) const
         loc.host = serverAddress.trimmed();
         loc.path = joinPath(serverFolder, DatabaseFileName(db));
     } else {
-        loc.path = joinPath(localFolder, DatabaseFileName(db));
+        loc.path = LocalDatabaseFile(localFolder, DatabaseFileName(db));
     }
     return loc;
 }

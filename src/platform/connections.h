@@ -24,6 +24,10 @@ QString ConnectionName(Db db);
 // "ZENTSALAO22.FDB", "ZENTHISTOR22.FDB", "Agenda22.FDB", "ZENTCHEQUES22.FDB", "ZENTFOTOS22.FDB".
 QString DatabaseFileName(Db db);
 
+// The path of a database file in a local folder, found in any letter case; the program's own
+// spelling when there is none.
+QString LocalDatabaseFile(const QString &folder, const QString &name);
+
 // Where this workstation's databases are and how to log in to them.
 struct ConnectionTarget {
     QString serverAddress; // empty: local files

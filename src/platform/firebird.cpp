@@ -118,13 +118,13 @@ DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QStrin
     return DbProbe::Unreachable;
 }
 
-void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred)
+void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred, const QString &charset)
 {
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     const QByteArray sql = "CREATE DATABASE " + quoted(where.clientName()) + " USER " + quoted(cred.user)
-        + " PASSWORD " + quoted(cred.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
+        + " PASSWORD " + quoted(cred.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charset.toLatin1();
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
         throw DbError(statusText(status), sqlCode(status));
     isc_detach_database(status, &db);

@@ -35,8 +35,9 @@ enum class DbProbe { Exists, Missing, Unreachable };
 // attaching. *error receives the server's text when it cannot be told.
 DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QString *error = nullptr);
 
-// Creates an empty database with UTF-8 text and 8 KiB pages. Throws DbError.
-void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred);
+// Creates an empty database with 8 KiB pages and the given default character set (UTF8 for
+// every database the program makes). Throws DbError.
+void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred, const QString &charset = QStringLiteral("UTF8"));
 
 // Removes a database file through the engine. Throws DbError.
 void DropDatabaseFile(const DbLocation &where, const DbCredentials &cred);
