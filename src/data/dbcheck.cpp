@@ -140,6 +140,13 @@ QList<CheckFinding> CheckDatabase(Db db, const QSqlDatabase &handle)
                                                       : QStringLiteral("; o programa usa a largura do banco")),
                      false);
         }
+        for (const UpgradeColumn &u : UpgradeColumns())
+            if (qstrcmp(u.table, t.name) == 0 && !catalog.column(table, QLatin1String(u.column.name))
+                && std::none_of(t.columns.begin(), t.columns.end(),
+                                [&](const ColumnDef &c) { return qstrcmp(c.name, u.column.name) == 0; }))
+                note(QStringLiteral("Coluna %1.%2 não existe; o programa a cria ao iniciar.")
+                         .arg(table, QLatin1String(u.column.name)),
+                     false);
     }
 
     for (const GeneratorDef &g : SchemaGenerators())
