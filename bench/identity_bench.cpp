@@ -3,7 +3,7 @@
 #include "data/dbcreate.h"
 #include "data/identity.h"
 #include "platform/dberror.h"
-#include "platform/firebird.h"
+#include "platform/firebirdclient.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,7 +19,8 @@ struct Fixture {
     std::unique_ptr<Connections> conns;
     Fixture()
     {
-        PrepareEmbeddedEngine();
+        if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
+            throw DbError(problem);
         target.localFolder = dir.path();
         SeedOptions seed;
         seed.masterPassword = QStringLiteral("BENCH");

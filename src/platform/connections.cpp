@@ -1,5 +1,6 @@
 #include "platform/connections.h"
 
+#include "platform/firebirdclient.h"
 #include "platform/workstation.h"
 
 #include <QDir>
@@ -140,6 +141,7 @@ bool Connections::isOpen(Db which) const
 
 std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &order)
 {
+    ClearStaleInterruption();
     for (Db d : order) {
         QSqlDatabase c = db(d);
         if (c.isOpen())
@@ -152,6 +154,7 @@ std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &o
 
 void Connections::closeAll()
 {
+    ClearStaleInterruption();
     for (Db d : AllDatabases) {
         QSqlDatabase c = db(d);
         if (c.isOpen())

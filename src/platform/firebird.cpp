@@ -1,12 +1,11 @@
 #include "platform/firebird.h"
 
 #include "platform/dberror.h"
+#include "platform/firebirdclient.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <ibase.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orlena {
 
@@ -22,29 +21,6 @@ QString DbLocation::displayName() const
     if (isLocal())
         return QDir::toNativeSeparators(path);
     return host.trimmed() + QLatin1Char(':') + path;
-}
-
-void PrepareEmbeddedEngine()
-{
-#ifndef Q_OS_WIN
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    if (geteuid() == 0)
-        return; // root may use the engine's own lock folder
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString dir;
-    if (!base.isEmpty() && QFileInfo(base).isDir())
-        dir = base + QStringLiteral("/firebird");
-    else
-        dir = QStringLiteral("/tmp/firebird-%1").arg(geteuid());
-    const QByteArray d = QFile::encodeName(dir);
-    ::mkdir(d.constData(), 0700);
-    // Only a folder this user owns is safe to share lock files through.
-    struct stat st {};
-    if (::lstat(d.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return;
-    qputenv("FIREBIRD_LOCK", d);
-#endif
 }
 
 namespace {
@@ -91,6 +67,7 @@ QByteArray credentialsDpb(const DbCredentials &cred)
 
 bool attach(const DbLocation &where, const DbCredentials &cred, isc_db_handle *handle, ISC_STATUS_ARRAY status)
 {
+    ClearStaleInterruption();
     const QByteArray name = QFile::encodeName(where.clientName());
     const QByteArray dpb = credentialsDpb(cred);
     isc_attach_database(status, 0, name.constData(), handle, static_cast<short>(dpb.size()), dpb.constData());
@@ -120,6 +97,9 @@ DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QStrin
 
 void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred)
 {
+    if (EndRequested())
+        throw DbError(QStringLiteral("Interrompido: o programa recebeu ordem de terminar."));
+    ClearStaleInterruption();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;

@@ -1,6 +1,5 @@
 #pragma once
-// What Qt's driver cannot do: create and drop database files, and the embedded engine's
-// lock folder.
+// What Qt's driver cannot do: create and drop database files.
 #include <QString>
 
 namespace orlena {
@@ -24,18 +23,14 @@ struct DbCredentials {
     QString password;
 };
 
-// The embedded engine keeps its lock files in /tmp/firebird, which only the firebird user may
-// write. An ordinary desktop user gets a private folder instead. Must run before the first
-// attach; does nothing when FIREBIRD_LOCK is already set.
-void PrepareEmbeddedEngine();
-
 enum class DbProbe { Exists, Missing, Unreachable };
 
 // Whether the database file is there: for a local file by looking at it, on a server by
 // attaching. *error receives the server's text when it cannot be told.
 DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QString *error = nullptr);
 
-// Creates an empty database with UTF-8 text and 8 KiB pages. Throws DbError.
+// Creates an empty database with UTF-8 text and 8 KiB pages. Throws DbError, also once the
+// process has been told to end: set-up under way stops at its next database.
 void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred);
 
 // Removes a database file through the engine. Throws DbError.
