@@ -3,7 +3,6 @@
 #include "app/startup.h"
 #include "platform/firebirdclient.h"
 #include "platform/instancelock.h"
-#include "platform/workstation.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -33,14 +32,19 @@ int main(int argc, char **argv)
         return exitStatus(1);
     }
 
-    EnsureWorkstationFolder();
-
     InstanceLock instance;
-    if (!instance.tryLock()) {
+    QString problem;
+    switch (TakeWorkstation(instance, &problem)) {
+    case WorkstationCheck::Ready:
+        break;
+    case WorkstationCheck::AnotherCopyRuns:
         // Either answer ends this copy; the running one is left alone.
         ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("Ja existe uma copia do programa em execução."),
                        QStringLiteral("2"));
         return 0;
+    case WorkstationCheck::Unusable:
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), problem, QStringLiteral("1"));
+        return exitStatus(1);
     }
     QApplication::setApplicationName(QStringLiteral("Orlena 22 Plus"));
 

@@ -1,11 +1,13 @@
-// Start and end of the program: ending it from outside (SIGTERM, SIGINT, SIGHUP) while it waits
-// for the operator.
+// Start and end of the program: the workstation folder and the one copy per workstation, and
+// ending it from outside (SIGTERM, SIGINT, SIGHUP) while it waits for the operator.
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/dberror.h"
 #include "platform/firebirdclient.h"
 #include "platform/instancelock.h"
+#include "platform/workstation.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -22,11 +24,83 @@
 #include <ibase.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace orlena;
 using namespace orlena::test;
+
+namespace {
+
+// ZENTARO_HOME pointed somewhere for the length of a scope.
+class HomeAt {
+public:
+    explicit HomeAt(const QString &folder) : m_old(qgetenv("ZENTARO_HOME"))
+    {
+        qputenv("ZENTARO_HOME", QFile::encodeName(folder));
+    }
+    ~HomeAt() { qputenv("ZENTARO_HOME", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST(Workstation, EachReasonNotToStartIsToldForWhatItIs)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *name;
+        const char *home;        // below the test's own folder
+        WorkstationCheck expected;
+        int reason;              // the system's error the message must give, 0 for none
+    };
+    const Case cases[] = {
+        // A regular file stands where a parent folder should be: the folder cannot be made.
+        {"missing folder that cannot be made", "arquivo/salao", WorkstationCheck::Unusable, ENOTDIR},
+        // Root writes in read-only folders, so only an ordinary user sees this one.
+        {"read-only folder", "somente-leitura", WorkstationCheck::Unusable, EACCES},
+        {"missing folder that can be made", "nova/salao", WorkstationCheck::Ready, 0},
+        {"another copy running", "ocupada", WorkstationCheck::AnotherCopyRuns, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reason == EACCES && root)
+            continue;
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("arquivo")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString home = dir.filePath(QLatin1String(c.home));
+        std::unique_ptr<InstanceLock> otherCopy;
+        if (c.reason == EACCES) {
+            ASSERT_TRUE(QDir().mkpath(home));
+            ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0555), 0);
+        }
+        if (c.expected == WorkstationCheck::AnotherCopyRuns) {
+            ASSERT_TRUE(QDir().mkpath(home));
+            otherCopy = std::make_unique<InstanceLock>(home);
+            ASSERT_EQ(otherCopy->tryLock(), InstanceLock::Result::Taken);
+        }
+
+        HomeAt at(home);
+        InstanceLock lock;
+        QString problem;
+        EXPECT_EQ(TakeWorkstation(lock, &problem), c.expected);
+        if (c.expected == WorkstationCheck::Unusable) {
+            EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(home))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(qt_error_string(c.reason))) << problem.toStdString();
+            EXPECT_FALSE(problem.contains(QStringLiteral("Ja existe"))) << problem.toStdString();
+        }
+        EXPECT_EQ(lock.isLocked(), c.expected == WorkstationCheck::Ready);
+        if (c.expected == WorkstationCheck::Ready) {
+            EXPECT_TRUE(QFileInfo(home).isDir());
+        }
+        ::chmod(QFile::encodeName(home).constData(), 0755);
+    }
+}
 
 namespace {
 
@@ -131,7 +205,7 @@ TEST(EndFromOutside, TheRunningProgramEndsCleanlyAtTheLogin)
             program.waitForFinished();
         }
         InstanceLock after(home);
-        EXPECT_TRUE(after.tryLock());
+        EXPECT_EQ(after.tryLock(), InstanceLock::Result::Taken);
     }
 }
 
