@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <ibase.h>
 
 namespace orlena {
@@ -86,13 +87,41 @@ DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QStrin
         isc_detach_database(status, &handle);
         return DbProbe::Exists;
     }
-    // isc_io_error with the operating system's "no such file" under it.
-    const QString text = statusText(status);
-    if (status[1] == isc_io_error && text.contains(QStringLiteral("No such file"), Qt::CaseInsensitive))
+    if (AttachFoundNoFile(status))
         return DbProbe::Missing;
     if (error)
-        *error = text;
+        *error = statusText(status);
     return DbProbe::Unreachable;
+}
+
+bool AttachFoundNoFile(const std::intptr_t *status)
+{
+    constexpr ISC_STATUS WinFileNotFound = 2; // ERROR_FILE_NOT_FOUND
+    constexpr ISC_STATUS WinPathNotFound = 3; // ERROR_PATH_NOT_FOUND
+    bool ioError = false;
+    bool openFailed = false;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        const ISC_STATUS kind = status[i];
+        const ISC_STATUS value = status[i + 1];
+        switch (kind) {
+        case isc_arg_gds:
+            ioError = ioError || value == isc_io_error;
+            openFailed = openFailed || (ioError && value == isc_io_open_err);
+            break;
+        case isc_arg_unix:
+            if (ioError)
+                return value == ENOENT;
+            break;
+        case isc_arg_win32:
+            if (ioError)
+                return value == WinFileNotFound || value == WinPathNotFound;
+            break;
+        default:
+            break;
+        }
+        i += kind == isc_arg_cstring ? 3 : 2; // a counted string carries its length and its text
+    }
+    return openFailed;
 }
 
 void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred)
