@@ -2,8 +2,9 @@
 // on an embedded database. Later features compare their own costs against these.
 #include "data/dbcreate.h"
 #include "data/identity.h"
-#include "platform/sql.h"
 #include "platform/firebird.h"
+#include "platform/firebirdclient.h"
+#include "platform/sql.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ struct Fixture {
     std::unique_ptr<Connections> conns;
     Fixture()
     {
-        PrepareEmbeddedEngine();
+        if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
+            throw DbError(problem);
         target.localFolder = dir.path();
         SeedOptions seed;
         seed.masterPassword = QStringLiteral("BENCH");

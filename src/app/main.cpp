@@ -1,9 +1,8 @@
 #include "app/mainwindow.h"
 #include "app/connectionscreens.h"
 #include "app/startup.h"
-#include "platform/firebird.h"
+#include "platform/firebirdclient.h"
 #include "platform/instancelock.h"
-#include "platform/workstation.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -21,16 +20,31 @@ int main(int argc, char **argv)
         return 1;
     }
 #endif
-    PrepareEmbeddedEngine();
+    const QString clientProblem = StartFirebirdClient();
     QApplication app(argc, argv);
-    EnsureWorkstationFolder();
+    // Told to end from outside, the program ends as asked, whatever it was waiting for: every event
+    // loop returns (screens and message boxes included; later ones return at once), nothing is
+    // asked, and the connections close as main() returns.
+    WhenEndRequested(&app, []() { QCoreApplication::exit(0); });
+    const auto exitStatus = [](int status) { return EndRequested() ? 0 : status; };
+    if (!clientProblem.isEmpty()) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), clientProblem, QStringLiteral("1"));
+        return exitStatus(1);
+    }
 
     InstanceLock instance;
-    if (!instance.tryLock()) {
+    QString problem;
+    switch (TakeWorkstation(instance, &problem)) {
+    case WorkstationCheck::Ready:
+        break;
+    case WorkstationCheck::AnotherCopyRuns:
         // Either answer ends this copy; the running one is left alone.
         ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("Ja existe uma copia do programa em execução."),
                        QStringLiteral("2"));
         return 0;
+    case WorkstationCheck::Unusable:
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), problem, QStringLiteral("1"));
+        return exitStatus(1);
     }
     QApplication::setApplicationName(QStringLiteral("Orlena 22 Plus"));
 
@@ -44,7 +58,7 @@ int main(int argc, char **argv)
 
     Connections connections;
     if (ConnectAtStart(connections, WorkstationTarget(), hooks) != StartOutcome::Ready)
-        return 1;
+        return exitStatus(1);
 
     Session session;
     session.connections = &connections;
@@ -54,6 +68,10 @@ int main(int argc, char **argv)
     MainWindow window(session);
     if (!window.startSession())
         return 0;
+    // QApplication::exec() starts afresh even when an end was asked for before it.
+    if (EndRequested())
+        return 0;
     window.showMaximized();
-    return app.exec();
+    // Ended from outside, the main window is never closed, so it shows no backup reminder.
+    return exitStatus(app.exec());
 }

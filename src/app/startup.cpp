@@ -8,8 +8,26 @@
 #include "platform/workstation.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace orlena {
+
+WorkstationCheck TakeWorkstation(InstanceLock &lock, QString *problem)
+{
+    if (!EnsureWorkstationFolder(problem))
+        return WorkstationCheck::Unusable;
+    switch (lock.tryLock()) {
+    case InstanceLock::Result::Taken:
+        return WorkstationCheck::Ready;
+    case InstanceLock::Result::HeldElsewhere:
+        return WorkstationCheck::AnotherCopyRuns;
+    case InstanceLock::Result::Failed:
+        break;
+    }
+    *problem = QStringLiteral("Não foi possível usar a pasta da estação %1:\r\n%2")
+                   .arg(QDir::toNativeSeparators(QFileInfo(lock.path()).absolutePath()), lock.errorString());
+    return WorkstationCheck::Unusable;
+}
 
 ConnectionTarget WorkstationTarget()
 {

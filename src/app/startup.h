@@ -1,7 +1,9 @@
 #pragma once
-// Connecting at start: choosing where the databases are, opening them in order, and the
-// structure upgrade that must succeed before anyone logs in.
+// Starting up: the workstation folder and the one copy per workstation, choosing where the
+// databases are, opening them in order, and the structure upgrade that must succeed before
+// anyone logs in.
 #include "platform/connections.h"
+#include "platform/instancelock.h"
 
 #include <QString>
 #include <functional>
@@ -9,6 +11,13 @@
 class QWidget;
 
 namespace orlena {
+
+enum class WorkstationCheck { Ready, AnotherCopyRuns, Unusable };
+
+// Makes sure the workstation folder is there and takes the single-instance lock in it (a lock
+// made without a folder of its own). On Unusable, *problem names the folder and gives the
+// system's reason, for the operator.
+WorkstationCheck TakeWorkstation(InstanceLock &lock, QString *problem);
 
 enum class StartOutcome { Ready, EndProgram };
 

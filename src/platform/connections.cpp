@@ -1,6 +1,7 @@
 #include "platform/connections.h"
 
 #include "platform/catalog.h"
+#include "platform/firebirdclient.h"
 #include "platform/settingsfile.h"
 
 #include <QDir>
@@ -159,6 +160,7 @@ bool Connections::isOpen(Db which) const
 
 std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &order)
 {
+    ClearStaleInterruption();
     for (Db d : order) {
         QSqlDatabase c = db(d);
         if (c.isOpen())
@@ -171,6 +173,7 @@ std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &o
 
 void Connections::closeAll()
 {
+    ClearStaleInterruption();
     for (Db d : AllDatabases) {
         QSqlDatabase c = db(d);
         // Another target may hold other databases: what was learnt of these goes with them.

@@ -1,12 +1,12 @@
 #include "platform/firebird.h"
 
 #include "platform/dberror.h"
+#include "platform/firebirdclient.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <ibase.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orlena {
 
@@ -22,29 +22,6 @@ QString DbLocation::displayName() const
     if (isLocal())
         return QDir::toNativeSeparators(path);
     return host.trimmed() + QLatin1Char(':') + path;
-}
-
-void PrepareEmbeddedEngine()
-{
-#ifndef Q_OS_WIN
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    if (geteuid() == 0)
-        return; // root may use the engine's own lock folder
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString dir;
-    if (!base.isEmpty() && QFileInfo(base).isDir())
-        dir = base + QStringLiteral("/firebird");
-    else
-        dir = QStringLiteral("/tmp/firebird-%1").arg(geteuid());
-    const QByteArray d = QFile::encodeName(dir);
-    ::mkdir(d.constData(), 0700);
-    // Only a folder this user owns is safe to share lock files through.
-    struct stat st {};
-    if (::lstat(d.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return;
-    qputenv("FIREBIRD_LOCK", d);
-#endif
 }
 
 namespace {
@@ -91,6 +68,7 @@ QByteArray credentialsDpb(const DbCredentials &cred)
 
 bool attach(const DbLocation &where, const DbCredentials &cred, isc_db_handle *handle, ISC_STATUS_ARRAY status)
 {
+    ClearStaleInterruption();
     const QByteArray name = QFile::encodeName(where.clientName());
     const QByteArray dpb = credentialsDpb(cred);
     isc_attach_database(status, 0, name.constData(), handle, static_cast<short>(dpb.size()), dpb.constData());
@@ -109,17 +87,48 @@ DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QStrin
         isc_detach_database(status, &handle);
         return DbProbe::Exists;
     }
-    // isc_io_error with the operating system's "no such file" under it.
-    const QString text = statusText(status);
-    if (status[1] == isc_io_error && text.contains(QStringLiteral("No such file"), Qt::CaseInsensitive))
+    if (AttachFoundNoFile(status))
         return DbProbe::Missing;
     if (error)
-        *error = text;
+        *error = statusText(status);
     return DbProbe::Unreachable;
+}
+
+bool AttachFoundNoFile(const std::intptr_t *status)
+{
+    constexpr ISC_STATUS WinFileNotFound = 2; // ERROR_FILE_NOT_FOUND
+    constexpr ISC_STATUS WinPathNotFound = 3; // ERROR_PATH_NOT_FOUND
+    bool ioError = false;
+    bool openFailed = false;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        const ISC_STATUS kind = status[i];
+        const ISC_STATUS value = status[i + 1];
+        switch (kind) {
+        case isc_arg_gds:
+            ioError = ioError || value == isc_io_error;
+            openFailed = openFailed || (ioError && value == isc_io_open_err);
+            break;
+        case isc_arg_unix:
+            if (ioError)
+                return value == ENOENT;
+            break;
+        case isc_arg_win32:
+            if (ioError)
+                return value == WinFileNotFound || value == WinPathNotFound;
+            break;
+        default:
+            break;
+        }
+        i += kind == isc_arg_cstring ? 3 : 2; // a counted string carries its length and its text
+    }
+    return openFailed;
 }
 
 void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred, const QString &charset)
 {
+    if (EndRequested())
+        throw DbError(QStringLiteral("Interrompido: o programa recebeu ordem de terminar."));
+    ClearStaleInterruption();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;

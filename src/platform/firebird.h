@@ -1,7 +1,8 @@
 #pragma once
-// What Qt's driver cannot do: create and drop database files, and the embedded engine's
-// lock folder.
+// What Qt's driver cannot do: create and drop database files, and tell a missing file from
+// other failures.
 #include <QString>
+#include <cstdint>
 
 namespace orlena {
 
@@ -24,19 +25,24 @@ struct DbCredentials {
     QString password;
 };
 
-// The embedded engine keeps its lock files in /tmp/firebird, which only the firebird user may
-// write. An ordinary desktop user gets a private folder instead. Must run before the first
-// attach; does nothing when FIREBIRD_LOCK is already set.
-void PrepareEmbeddedEngine();
-
 enum class DbProbe { Exists, Missing, Unreachable };
 
 // Whether the database file is there: for a local file by looking at it, on a server by
 // attaching. *error receives the server's text when it cannot be told.
 DbProbe ProbeDatabase(const DbLocation &where, const DbCredentials &cred, QString *error = nullptr);
 
+// Whether the status vector of a failed attach says the file could not be opened because it is
+// not there, read from its codes alone: the server words its messages in its own language.
+// The I/O error carries the operating system's code when the engine runs in this process (ENOENT)
+// and may from a Windows server (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND); the Firebird 3
+// network protocol turns it into the server's text, and then the open error itself is all there
+// is to go by (a file the server may not read then counts as missing, and creating it fails with
+// the server's reason).
+bool AttachFoundNoFile(const std::intptr_t *status);
+
 // Creates an empty database with 8 KiB pages and the given default character set (UTF8 for
-// every database the program makes). Throws DbError.
+// every database the program makes). Throws DbError, also once the process has been told to
+// end: set-up under way stops at its next database.
 void CreateDatabaseFile(const DbLocation &where, const DbCredentials &cred, const QString &charset = QStringLiteral("UTF8"));
 
 // Removes a database file through the engine. Throws DbError.

@@ -2,13 +2,12 @@
 
 #include "platform/workstation.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <QLockFile>
 #else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -32,31 +31,42 @@ InstanceLock::~InstanceLock()
 #endif
 }
 
-bool InstanceLock::tryLock()
+InstanceLock::Result InstanceLock::tryLock()
 {
     if (isLocked())
-        return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+        return Result::Taken;
+    m_error.clear();
 #ifdef Q_OS_WIN
     auto *lock = new QLockFile(m_path);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
+        const QLockFile::LockError error = lock->error();
         delete lock;
-        return false;
+        if (error == QLockFile::LockFailedError)
+            return Result::HeldElsewhere;
+        m_error = error == QLockFile::PermissionError ? QStringLiteral("Permissão negada")
+                                                      : QStringLiteral("Erro desconhecido");
+        return Result::Failed;
     }
     m_handle = lock;
-    return true;
+    return Result::Taken;
 #else
     const QByteArray p = QFile::encodeName(m_path);
     const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        m_error = qt_error_string(errno);
+        return Result::Failed;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK)
+            return Result::HeldElsewhere;
+        m_error = qt_error_string(error);
+        return Result::Failed;
     }
     m_fd = fd;
-    return true;
+    return Result::Taken;
 #endif
 }
 

@@ -14,13 +14,21 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
-    // Takes the lock without waiting; false when another copy holds it.
-    bool tryLock();
+    enum class Result {
+        Taken,         // this copy holds it now
+        HeldElsewhere, // another copy holds it
+        Failed,        // the lock file could not be made or opened: errorString() says why
+    };
+    // Takes the lock without waiting. The folder must exist: making it is not the lock's business.
+    Result tryLock();
     bool isLocked() const;
     QString path() const { return m_path; }
+    // The system's reason for the last Failed.
+    QString errorString() const { return m_error; }
 
 private:
     QString m_path;
+    QString m_error;
     int m_fd = -1;
     void *m_handle = nullptr;
 };

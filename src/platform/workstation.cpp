@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <filesystem>
+#include <system_error>
 
 namespace orlena {
 
@@ -33,10 +36,16 @@ QString WorkstationFile(const QString &name)
 
 bool EnsureWorkstationFolder(QString *error)
 {
-    if (QDir().mkpath(WorkstationFolder()))
+    const QString folder = WorkstationFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), ec);
+    if (!ec && QFileInfo(folder).isDir())
         return true;
-    if (error)
-        *error = QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(WorkstationFolder()));
+    if (error) {
+        const QString reason = ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("não é uma pasta");
+        *error = QStringLiteral("A pasta da estação %1 não existe e não pôde ser criada:\r\n%2")
+                     .arg(QDir::toNativeSeparators(folder), reason);
+    }
     return false;
 }
 

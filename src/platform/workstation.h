@@ -12,7 +12,8 @@ QString WorkstationFolder();
 QString ZentaroRoot();
 // A file name inside the workstation folder.
 QString WorkstationFile(const QString &name);
-// Creates the workstation folder when missing; false when it cannot be created.
+// Creates the workstation folder when missing; false when it cannot be created, with the
+// message naming the folder and the system's reason in *error.
 bool EnsureWorkstationFolder(QString *error = nullptr);
 
 // A settings file read by line position: line N means the same thing in every copy of the

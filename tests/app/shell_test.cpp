@@ -143,12 +143,12 @@ TEST(InstanceLock, OneCopyPerWorkstationAndACrashedCopyDoesNotBlock)
     QTemporaryDir dir;
     {
         InstanceLock first(dir.path());
-        ASSERT_TRUE(first.tryLock());
+        ASSERT_EQ(first.tryLock(), InstanceLock::Result::Taken);
         InstanceLock second(dir.path());
-        EXPECT_FALSE(second.tryLock());
+        EXPECT_EQ(second.tryLock(), InstanceLock::Result::HeldElsewhere);
     }
     InstanceLock after(dir.path());
-    EXPECT_TRUE(after.tryLock());
+    EXPECT_EQ(after.tryLock(), InstanceLock::Result::Taken);
 }
 
 TEST(InstanceLock, ACopyKilledWhileHoldingTheLockLeavesItFree)
@@ -163,7 +163,7 @@ TEST(InstanceLock, ACopyKilledWhileHoldingTheLockLeavesItFree)
     bool refused = false;
     for (int i = 0; i < 100 && !refused; ++i) {
         InstanceLock attempt(dir.path());
-        refused = !attempt.tryLock();
+        refused = attempt.tryLock() == InstanceLock::Result::HeldElsewhere;
         if (!refused)
             QTest::qWait(20);
     }
@@ -172,7 +172,7 @@ TEST(InstanceLock, ACopyKilledWhileHoldingTheLockLeavesItFree)
     holder.waitForFinished();
     bool taken = false;
     for (int i = 0; i < 100 && !taken; ++i) {
-        taken = probe.tryLock();
+        taken = probe.tryLock() == InstanceLock::Result::Taken;
         if (!taken)
             QTest::qWait(20);
     }

@@ -4,9 +4,12 @@
 #include "platform/sql.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -78,4 +81,32 @@ TEST(Admin, PasswordFromStandardInputAndBadOptions)
     const AdminRun help = admin({QStringLiteral("init"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--server-folder")));
+}
+
+TEST(Admin, TheEndOfTheProgramDuringInitLeavesNoDatabaseBehind)
+{
+    const struct {
+        const char *name;
+        int number;
+    } endSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto &sig : endSignals) {
+        SCOPED_TRACE(sig.name);
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(QStringLiteral(ORLENA_ADMIN_BIN), {QStringLiteral("init"), QStringLiteral("--folder"), dir.path()});
+        ASSERT_TRUE(p.waitForStarted());
+        // Told to end once the first database file is there, well before the fifth.
+        const QStringList databases{QStringLiteral("*.FDB")};
+        QElapsedTimer clock;
+        clock.start();
+        while (QDir(dir.path()).entryList(databases, QDir::Files).isEmpty() && p.state() == QProcess::Running
+               && clock.elapsed() < 30000)
+            QThread::msleep(1);
+        ASSERT_EQ(p.state(), QProcess::Running) << "init ended before it could be interrupted";
+        ASSERT_EQ(::kill(pid_t(p.processId()), sig.number), 0);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 4) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(databases, QDir::Files), QStringList());
+    }
 }

@@ -2,8 +2,11 @@
 #include "app/startup.h"
 #include "data/identity.h"
 #include "dbfixture.h"
+#include "platform/firebird.h"
 #include "platform/sql.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -66,6 +69,48 @@ TEST(Server, TwoWorkstationsAllocatingAtOnceNeverGetTheSameId)
         for (int id : list)
             all.insert(id);
     EXPECT_EQ(all.size(), 2 * PerWorkstation);
+}
+
+TEST(Server, AMissingFileIsToldApartFromOtherFailuresByTheServersCodes)
+{
+    auto dbs = TestDatabases::onServer();
+    ORLENA_REQUIRE_SERVER(dbs);
+    // A file the server can read that is no database.
+    QFile junk(QDir(dbs->folder()).filePath(QStringLiteral("LIXO.FDB")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(64 * 1024, 'x'));
+    junk.close();
+    junk.setPermissions(junk.permissions() | QFileDevice::ReadOther);
+
+    const DbLocation existing = dbs->target().location(Db::Main);
+    const auto at = [&existing](const QString &path) {
+        DbLocation loc = existing;
+        loc.path = path;
+        return loc;
+    };
+    DbCredentials wrong = dbs->target().credentials;
+    wrong.password += QStringLiteral("x");
+    struct Case {
+        const char *name;
+        DbLocation where;
+        DbCredentials cred;
+        DbProbe expected;
+    };
+    const Case cases[] = {
+        {"there", existing, dbs->target().credentials, DbProbe::Exists},
+        {"no such file", at(dbs->folder() + QStringLiteral("/NADA.FDB")), dbs->target().credentials, DbProbe::Missing},
+        {"no such folder", at(dbs->folder() + QStringLiteral("/nada/NADA.FDB")), dbs->target().credentials,
+         DbProbe::Missing},
+        {"not a database", at(junk.fileName()), dbs->target().credentials, DbProbe::Unreachable},
+        {"wrong password", existing, wrong, DbProbe::Unreachable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(ProbeDatabase(c.where, c.cred, &error), c.expected) << error.toStdString();
+        // Only an answer that cannot be acted on carries the server's words.
+        EXPECT_EQ(error.isEmpty(), c.expected != DbProbe::Unreachable) << error.toStdString();
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/tablewrite.h"
 #include "platform/firebird.h"
+#include "platform/firebirdclient.h"
 #include "platform/sql.h"
 
 #include <QDir>
@@ -12,6 +13,12 @@
 namespace orlena::test {
 
 namespace {
+void startClient()
+{
+    if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
+        throw DbError(problem);
+}
+
 DbCredentials testCredentials()
 {
     DbCredentials c;
@@ -38,7 +45,7 @@ void TestDatabases::create(const ConnectionTarget &target, const QString &name)
 
 std::unique_ptr<TestDatabases> TestDatabases::local(const QString &name)
 {
-    PrepareEmbeddedEngine();
+    startClient();
     std::unique_ptr<TestDatabases> t(new TestDatabases);
     ConnectionTarget target;
     target.localFolder = t->m_dir.path();
@@ -58,6 +65,7 @@ std::unique_ptr<TestDatabases> TestDatabases::onServer(const QString &name)
     const QString host = qEnvironmentVariable("ORLENA_TEST_SERVER");
     if (host.isEmpty())
         return nullptr;
+    startClient();
     std::unique_ptr<TestDatabases> t(new TestDatabases);
     // The server runs on this machine as another user: it must be able to write the folder.
     QFile::setPermissions(t->m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "platform/firebird.h"
+#include "platform/firebirdclient.h"
 #include "platform/sql.h"
 
 #include <QSqlDatabase>
@@ -53,7 +54,7 @@ QString typeOf(const TableDef &t, const ColumnDef &c, const OlderStyle &style)
 
 OlderDatabases::OlderDatabases(const OlderStyle &style) : m_style(style)
 {
-    PrepareEmbeddedEngine();
+    StartFirebirdClient();
     for (Db d : AllDatabases) {
         DbLocation loc;
         loc.path = file(d);

@@ -2,6 +2,7 @@
 #include "data/dbcreate.h"
 #include "platform/dberror.h"
 #include "platform/firebird.h"
+#include "platform/firebirdclient.h"
 #include "platform/workstation.h"
 
 #include <QCommandLineParser>
@@ -14,7 +15,7 @@ using namespace orlena;
 
 namespace {
 
-enum ExitCode { Ok = 0, Usage = 1, AlreadyThere = 2, Failed = 3 };
+enum ExitCode { Ok = 0, Usage = 1, AlreadyThere = 2, Failed = 3, Interrupted = 4 };
 
 QTextStream &out()
 {
@@ -70,7 +71,37 @@ const char *const InitHelp =
     "variável ORLENA_DB_PASSWORD, ou da primeira linha de SenhaBanco.ini, ou é a senha padrão\n"
     "da instalação.\n"
     "\n"
-    "Códigos de saída: 0 criado, 1 opções erradas, 2 bancos já existentes, 3 falha.\n";
+    "Se o programa receber ordem de terminar (SIGTERM, SIGINT ou SIGHUP), ele para e apaga os\n"
+    "bancos que já tinha criado.\n"
+    "\n"
+    "Códigos de saída: 0 criado, 1 opções erradas, 2 bancos já existentes, 3 falha,\n"
+    "4 interrompido.\n";
+
+// Told to end during init. Whatever init made goes again, as after any failure; the databases
+// were all new, so none of the five may stay. Says which ones could not be removed.
+int endInterruptedInit(const ConnectionTarget &target, bool removeFirst)
+{
+    QStringList left;
+    for (Db d : AllDatabases) {
+        const DbLocation loc = target.location(d);
+        if (removeFirst) {
+            try {
+                DropDatabaseFile(loc, target.credentials);
+            } catch (const DbError &) {
+            }
+        }
+        if (ProbeDatabase(loc, target.credentials) == DbProbe::Exists)
+            left << loc.displayName();
+    }
+    if (left.isEmpty()) {
+        err() << "Interrompido: nenhum banco de dados foi criado.\n";
+    } else {
+        err() << "Interrompido. Estes bancos de dados não puderam ser apagados; apague-os à mão:\n";
+        for (const QString &n : left)
+            err() << "  " << n << "\n";
+    }
+    return Interrupted;
+}
 
 int runInit(const QStringList &args)
 {
@@ -139,6 +170,8 @@ int runInit(const QStringList &args)
 
     try {
         const CreateResult r = CreateDatabases(target, seed);
+        if (EndRequested())
+            return endInterruptedInit(target, true);
         out() << "Bancos de dados criados:\n";
         for (const QString &n : r.databases)
             out() << "  " << n << "\n";
@@ -152,6 +185,9 @@ int runInit(const QStringList &args)
             err() << "  " << n << "\n";
         return AlreadyThere;
     } catch (const DbError &e) {
+        // Creation stopped at its next database and removed what it had made.
+        if (EndRequested())
+            return endInterruptedInit(target, false);
         err() << "Não foi possível criar os bancos de dados:\n" << e.text() << "\n";
         return Failed;
     }
@@ -161,8 +197,12 @@ int runInit(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    PrepareEmbeddedEngine();
+    const QString clientProblem = StartFirebirdClient();
     QCoreApplication app(argc, argv);
+    if (!clientProblem.isEmpty()) {
+        err() << clientProblem << "\n";
+        return Failed;
+    }
     QCoreApplication::setApplicationName(QStringLiteral("orlena-admin"));
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h")
