@@ -165,10 +165,37 @@ std::optional<Connections::Failure> Connections::open(const std::array<Db, 5> &o
         QSqlDatabase c = db(d);
         if (c.isOpen())
             continue;
-        if (!c.open())
-            return Failure{d, c.lastError().text()};
+        if (c.open())
+            continue;
+        const Failure failure{d, c.lastError().text()};
+        if (!m_target.usesServer() || !openInOtherLetterCase(d))
+            return failure;
     }
     return std::nullopt;
+}
+
+bool Connections::openInOtherLetterCase(Db which)
+{
+    // Files copied from Windows onto a Linux server keep the letter case they had there; the
+    // server cannot be asked for a folder listing, so the usual spellings are tried.
+    DbLocation loc = m_target.location(which);
+    if (ProbeDatabase(loc, m_target.credentials) != DbProbe::Missing)
+        return false;
+    const QString name = DatabaseFileName(which);
+    const int cut = int(loc.path.size() - name.size());
+    for (const QString &variant : {name.toUpper(), name.toLower()}) {
+        if (variant == name)
+            continue;
+        loc.path = loc.path.left(cut) + variant;
+        if (ProbeDatabase(loc, m_target.credentials) != DbProbe::Exists)
+            continue;
+        QSqlDatabase c = db(which);
+        c.setDatabaseName(loc.path);
+        if (c.open())
+            return true;
+    }
+    db(which).setDatabaseName(m_target.location(which).path);
+    return false;
 }
 
 void Connections::closeAll()

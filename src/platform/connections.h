@@ -81,6 +81,7 @@ public:
 
 private:
     QString name(Db which) const;
+    bool openInOtherLetterCase(Db which);
     QString m_prefix;
     ConnectionTarget m_target;
 };

@@ -1,5 +1,6 @@
 // orlena-admin as a technician runs it.
 #include "dbfixture.h"
+#include "olderdb.h"
 #include "platform/connections.h"
 #include "platform/sql.h"
 
@@ -49,6 +50,8 @@ TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
     Connections c(QStringLiteral("admin-check/"));
     ConnectionTarget t;
     t.localFolder = dir.path();
+    // The embedded engine takes the user's name for its rights: the owner of what init made.
+    t.credentials = DatabaseSettings::load().credentials;
     c.setTarget(t);
     ASSERT_FALSE(c.open(StartOrder).has_value());
     EXPECT_EQ(ValueOf(c.db(Db::Main), QStringLiteral("SELECT EMPRESA || '/' || ESTADO FROM EMPRESA")).toString(),
@@ -109,4 +112,54 @@ TEST(Admin, TheEndOfTheProgramDuringInitLeavesNoDatabaseBehind)
         EXPECT_EQ(p.exitCode(), 4) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(databases, QDir::Files), QStringList());
     }
+}
+
+namespace {
+// The files of older databases handed to the server, which runs as another user.
+void ShareWithTheServer(const QString &folder)
+{
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QFile::setPermissions(folder, all | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    for (const QString &f : QDir(folder).entryList(QDir::Files))
+        QFile::setPermissions(QDir(folder).filePath(f), all);
+}
+} // namespace
+
+TEST(Admin, CheckAndConvertAnOlderInstallation)
+{
+    struct Case {
+        const char *where;
+        bool onServer;
+    };
+    for (const Case &c : {Case{"local files", false}, Case{"server", true}}) {
+        SCOPED_TRACE(c.where);
+        if (c.onServer && qEnvironmentVariableIsEmpty("ORLENA_TEST_SERVER"))
+            continue; // the server half runs where a test server is configured (always in CI)
+        orlena::test::OlderDatabases older(orlena::test::OlderStyle{QStringLiteral("NONE"), {}, true});
+        QStringList where{QStringLiteral("--folder"), older.folder()};
+        if (c.onServer) {
+            ShareWithTheServer(older.folder());
+            where = QStringList{QStringLiteral("--server"), qEnvironmentVariable("ORLENA_TEST_SERVER"),
+                                QStringLiteral("--server-folder"), older.folder()};
+        }
+
+        const AdminRun before = admin(QStringList{QStringLiteral("check")} + where);
+        EXPECT_EQ(before.code, 5) << before.out.toStdString() << before.err.toStdString();
+        EXPECT_TRUE(before.out.contains(QStringLiteral("! ")));
+        EXPECT_TRUE(before.out.contains(QStringLiteral("CLIENTES.NOME")));
+
+        const AdminRun convert = admin(QStringList{QStringLiteral("convert")} + where);
+        EXPECT_EQ(convert.code, 0) << convert.out.toStdString() << convert.err.toStdString();
+        EXPECT_TRUE(convert.out.contains(QStringLiteral("EMPRESA.EMPRESA"))) << convert.out.toStdString();
+        const AdminRun again = admin(QStringList{QStringLiteral("convert")} + where);
+        EXPECT_EQ(again.code, 0);
+        EXPECT_EQ(again.out.count(QStringLiteral("nada a converter")), 5) << again.out.toStdString();
+
+        const AdminRun after = admin(QStringList{QStringLiteral("check")} + where);
+        EXPECT_EQ(after.code, 0) << after.out.toStdString() << after.err.toStdString();
+        EXPECT_TRUE(after.out.contains(QStringLiteral("ZENTARO.SENHAHASH"))); // a note, not a blocker
+        EXPECT_TRUE(after.out.contains(QStringLiteral("O programa pode trabalhar")));
+    }
+    EXPECT_EQ(admin({QStringLiteral("check"), QStringLiteral("--folder"), QStringLiteral("/nao/existe")}).code, 3);
 }

@@ -1,0 +1,106 @@
+#include "admin.h"
+
+#include "platform/workstation.h"
+
+#include <QDir>
+
+namespace orlena::admin {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+TargetOptions::TargetOptions(QCommandLineParser &parser)
+    : m_parser(parser)
+    , m_folder(QStringLiteral("folder"), {}, QStringLiteral("PASTA"))
+    , m_server(QStringLiteral("server"), {}, QStringLiteral("IP"))
+    , m_serverFolder(QStringLiteral("server-folder"), {}, QStringLiteral("PASTA"))
+{
+    parser.addOptions({m_folder, m_server, m_serverFolder});
+}
+
+QString TargetOptions::help(const QString &verb)
+{
+    return QStringLiteral("Onde estão os bancos de dados (%1):\n"
+                          "  --folder PASTA          pasta local dos arquivos (padrão: a pasta da estação,\n"
+                          "                          %2)\n"
+                          "  --server IP             no servidor Firebird deste endereço (porta 3050)\n"
+                          "  --server-folder PASTA   pasta dos arquivos NO SERVIDOR (padrão: linha 1 de BaseDados.ini,\n"
+                          "                          ou %3)\n"
+                          "\n"
+                          "Acesso ao Firebird: usuário na linha 2 de BaseDados.ini (padrão SYSDBA); a senha vem da\n"
+                          "variável ORLENA_DB_PASSWORD, ou da primeira linha de SenhaBanco.ini, ou é a senha padrão\n"
+                          "da instalação.\n")
+        .arg(verb, QDir::toNativeSeparators(WorkstationFolder()), DatabaseSettings::defaultServerFolder());
+}
+
+std::optional<ConnectionTarget> TargetOptions::target() const
+{
+    if (m_parser.isSet(m_folder) && m_parser.isSet(m_server)) {
+        err() << "Use --folder para arquivos locais ou --server para o servidor, não os dois.\n";
+        return std::nullopt;
+    }
+    const DatabaseSettings settings = DatabaseSettings::load();
+    ConnectionTarget target;
+    target.credentials = settings.credentials;
+    target.localFolder = m_parser.isSet(m_folder) ? QDir(m_parser.value(m_folder)).absolutePath() : WorkstationFolder();
+    target.serverFolder = m_parser.isSet(m_serverFolder) ? m_parser.value(m_serverFolder) : settings.serverFolder;
+    if (m_parser.isSet(m_server)) {
+        target.serverAddress = m_parser.value(m_server).trimmed();
+        if (target.serverAddress.isEmpty()) {
+            err() << "Informe o endereço IP do servidor em --server.\n";
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+std::optional<int> ParseCommand(QCommandLineParser &parser, const QStringList &args, const QString &help)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(helpOption);
+    if (!parser.parse(args)) {
+        err() << parser.errorText() << "\n\n" << help;
+        return Usage;
+    }
+    if (parser.isSet(helpOption)) {
+        out() << help;
+        return Ok;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err() << "Argumento não reconhecido: " << parser.positionalArguments().first() << "\n\n" << help;
+        return Usage;
+    }
+    return std::nullopt;
+}
+
+bool OpenTarget(Connections &connections, const ConnectionTarget &target)
+{
+    connections.setTarget(target);
+    if (!target.usesServer()) {
+        const QStringList missing = connections.missingLocalFiles();
+        if (!missing.isEmpty()) {
+            err() << "Bancos de dados não encontrados:\n";
+            for (const QString &m : missing)
+                err() << "  " << m << "\n";
+            return false;
+        }
+    }
+    if (auto failure = connections.open(StartOrder)) {
+        err() << "Não foi possível abrir " << target.location(failure->db).displayName() << ":\n"
+              << failure->error << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace orlena::admin
