@@ -1,6 +1,7 @@
 #include "app/usermaintenance.h"
 
 #include "common/numberformat.h"
+#include "platform/catalog.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/form.h"
@@ -48,8 +49,10 @@ UserMaintenanceDialog::UserMaintenanceDialog(Session &session, QWidget *parent) 
     auto *right = new QVBoxLayout;
     top->addLayout(right);
     FormRows rows(this);
-    m_name = rows.line(QStringLiteral("Nome"), 15, "nome");
-    m_password = rows.line(QStringLiteral("Senha"), 10, "senha");
+    // As wide as this database's columns, which an older installation may have made wider.
+    const QSqlDatabase main = m_session.main();
+    m_name = rows.line(QStringLiteral("Nome"), TextWidth(main, QStringLiteral("ZENTARO"), QStringLiteral("NOME"), 15), "nome");
+    m_password = rows.line(QStringLiteral("Senha"), TextWidth(main, QStringLiteral("ZENTARO"), QStringLiteral("SENHA"), 10), "senha");
     m_profile = rows.line(QStringLiteral("Tipo Master"), 1, "master");
     StarPasswordEcho(m_password);
     for (QLineEdit *e : {m_name, m_password, m_profile})
