@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dbfixture.h"
+#include "endsignals.h"
 #include "modal.h"
 #include "platform/sql.h"
 #include "platform/firebirdclient.h"
@@ -168,11 +169,7 @@ TEST(EndFromOutside, TheRunningProgramEndsCleanlyAtTheLogin)
     env.insert(QStringLiteral("ZENTARO_HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    const struct {
-        const char *name;
-        int number;
-    } endSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
-    for (const auto &sig : endSignals) {
+    for (const EndSignal &sig : EndSignals) {
         SCOPED_TRACE(sig.name);
         QFile::remove(QDir(home).filePath(QStringLiteral("PORTA.INI")));
         QProcess program;

@@ -1,5 +1,6 @@
 // orlena-admin as a technician runs it.
 #include "dbfixture.h"
+#include "endsignals.h"
 #include "olderdb.h"
 #include "platform/connections.h"
 #include "platform/sql.h"
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace orlena;
-using orlena::test::ValueOf;
+using namespace orlena::test;
 
 namespace {
 struct AdminRun {
@@ -88,11 +89,7 @@ TEST(Admin, PasswordFromStandardInputAndBadOptions)
 
 TEST(Admin, TheEndOfTheProgramDuringInitLeavesNoDatabaseBehind)
 {
-    const struct {
-        const char *name;
-        int number;
-    } endSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
-    for (const auto &sig : endSignals) {
+    for (const EndSignal &sig : EndSignals) {
         SCOPED_TRACE(sig.name);
         QTemporaryDir dir;
         QProcess p;
@@ -136,7 +133,7 @@ TEST(Admin, CheckAndConvertAnOlderInstallation)
         SCOPED_TRACE(c.where);
         if (c.onServer && qEnvironmentVariableIsEmpty("ORLENA_TEST_SERVER"))
             continue; // the server half runs where a test server is configured (always in CI)
-        orlena::test::OlderDatabases older(orlena::test::OlderStyle{QStringLiteral("NONE"), {}, true});
+        OlderDatabases older(OlderStyle{QStringLiteral("NONE"), {}, true});
         QStringList where{QStringLiteral("--folder"), older.folder()};
         if (c.onServer) {
             ShareWithTheServer(older.folder());

@@ -18,16 +18,7 @@ QTextStream &err()
     return s;
 }
 
-TargetOptions::TargetOptions(QCommandLineParser &parser)
-    : m_parser(parser)
-    , m_folder(QStringLiteral("folder"), {}, QStringLiteral("PASTA"))
-    , m_server(QStringLiteral("server"), {}, QStringLiteral("IP"))
-    , m_serverFolder(QStringLiteral("server-folder"), {}, QStringLiteral("PASTA"))
-{
-    parser.addOptions({m_folder, m_server, m_serverFolder});
-}
-
-QString TargetOptions::help(const QString &verb)
+QString TargetHelp(const QString &what)
 {
     return QStringLiteral("Onde estão os bancos de dados (%1):\n"
                           "  --folder PASTA          pasta local dos arquivos (padrão: a pasta da estação,\n"
@@ -39,35 +30,18 @@ QString TargetOptions::help(const QString &verb)
                           "Acesso ao Firebird: usuário na linha 2 de BaseDados.ini (padrão SYSDBA); a senha vem da\n"
                           "variável ORLENA_DB_PASSWORD, ou da primeira linha de SenhaBanco.ini, ou é a senha padrão\n"
                           "da instalação.\n")
-        .arg(verb, QDir::toNativeSeparators(WorkstationFolder()), DatabaseSettings::defaultServerFolder());
+        .arg(what, QDir::toNativeSeparators(WorkstationFolder()), DatabaseSettings::defaultServerFolder());
 }
 
-std::optional<ConnectionTarget> TargetOptions::target() const
+std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parser, const QStringList &args,
+                                                       const QString &help)
 {
-    if (m_parser.isSet(m_folder) && m_parser.isSet(m_server)) {
-        err() << "Use --folder para arquivos locais ou --server para o servidor, não os dois.\n";
-        return std::nullopt;
-    }
-    const DatabaseSettings settings = DatabaseSettings::load();
-    ConnectionTarget target;
-    target.credentials = settings.credentials;
-    target.localFolder = m_parser.isSet(m_folder) ? QDir(m_parser.value(m_folder)).absolutePath() : WorkstationFolder();
-    target.serverFolder = m_parser.isSet(m_serverFolder) ? m_parser.value(m_serverFolder) : settings.serverFolder;
-    if (m_parser.isSet(m_server)) {
-        target.serverAddress = m_parser.value(m_server).trimmed();
-        if (target.serverAddress.isEmpty()) {
-            err() << "Informe o endereço IP do servidor em --server.\n";
-            return std::nullopt;
-        }
-    }
-    return target;
-}
-
-std::optional<int> ParseCommand(QCommandLineParser &parser, const QStringList &args, const QString &help)
-{
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption folder(QStringLiteral("folder"), {}, QStringLiteral("PASTA"));
+    const QCommandLineOption server(QStringLiteral("server"), {}, QStringLiteral("IP"));
+    const QCommandLineOption serverFolder(QStringLiteral("server-folder"), {}, QStringLiteral("PASTA"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOption(helpOption);
+    parser.addOptions({folder, server, serverFolder, helpOption});
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(args)) {
         err() << parser.errorText() << "\n\n" << help;
         return Usage;
@@ -80,7 +54,23 @@ std::optional<int> ParseCommand(QCommandLineParser &parser, const QStringList &a
         err() << "Argumento não reconhecido: " << parser.positionalArguments().first() << "\n\n" << help;
         return Usage;
     }
-    return std::nullopt;
+    if (parser.isSet(folder) && parser.isSet(server)) {
+        err() << "Use --folder para arquivos locais ou --server para o servidor, não os dois.\n";
+        return Usage;
+    }
+    const DatabaseSettings settings = DatabaseSettings::load();
+    ConnectionTarget target;
+    target.credentials = settings.credentials;
+    target.localFolder = parser.isSet(folder) ? QDir(parser.value(folder)).absolutePath() : WorkstationFolder();
+    target.serverFolder = parser.isSet(serverFolder) ? parser.value(serverFolder) : settings.serverFolder;
+    if (parser.isSet(server)) {
+        target.serverAddress = parser.value(server).trimmed();
+        if (target.serverAddress.isEmpty()) {
+            err() << "Informe o endereço IP do servidor em --server.\n";
+            return Usage;
+        }
+    }
+    return target;
 }
 
 bool OpenTarget(Connections &connections, const ConnectionTarget &target)

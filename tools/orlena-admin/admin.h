@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <variant>
 
 namespace orlena::admin {
 
@@ -15,24 +16,15 @@ enum ExitCode { Ok = 0, Usage = 1, AlreadyThere = 2, Failed = 3, Interrupted = 4
 QTextStream &out();
 QTextStream &err();
 
-// The options that say where the databases are, added to a command's parser.
-class TargetOptions {
-public:
-    explicit TargetOptions(QCommandLineParser &parser);
-    // The help lines describing them (with the defaults of this workstation).
-    static QString help(const QString &verb);
-    // The target the options name; std::nullopt (after saying why on err()) when they conflict.
-    std::optional<ConnectionTarget> target() const;
+// The help lines of the options that say where the databases are (--folder, --server,
+// --server-folder), with the defaults of this workstation; `what` says what they choose.
+QString TargetHelp(const QString &what);
 
-private:
-    QCommandLineParser &m_parser;
-    QCommandLineOption m_folder;
-    QCommandLineOption m_server;
-    QCommandLineOption m_serverFolder;
-};
-
-// Parses a command's arguments: help shown (Ok), a wrong option (Usage), or std::nullopt to go on.
-std::optional<int> ParseCommand(QCommandLineParser &parser, const QStringList &args, const QString &help);
+// Parses the arguments of a command that works on databases: the options the command added to
+// `parser` and those of TargetHelp. Gives the databases chosen, or the exit code when there is
+// nothing more to do (help shown: Ok; a wrong or conflicting option, said on err(): Usage).
+std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parser, const QStringList &args,
+                                                       const QString &help);
 
 // The five databases of the target, opened; a failure is said on err() and gives std::nullopt.
 // Databases missing altogether are named.

@@ -25,13 +25,10 @@ const char *const CheckHelp =
 int RunCheck(const QStringList &args)
 {
     QCommandLineParser p;
-    TargetOptions where(p);
-    const QString help = QString::fromUtf8(CheckHelp).arg(TargetOptions::help(QStringLiteral("os bancos a verificar")));
-    if (const auto done = ParseCommand(p, args, help))
+    const auto parsed = ParseTargetCommand(p, args, QString::fromUtf8(CheckHelp).arg(TargetHelp(QStringLiteral("os bancos a verificar"))));
+    if (const int *done = std::get_if<int>(&parsed))
         return *done;
-    const std::optional<ConnectionTarget> target = where.target();
-    if (!target)
-        return Usage;
+    const ConnectionTarget *target = &std::get<ConnectionTarget>(parsed);
     Connections connections(QStringLiteral("orlena-check/"));
     if (!OpenTarget(connections, *target))
         return Failed;

@@ -27,13 +27,10 @@ const char *const ConvertHelp =
 int RunConvert(const QStringList &args)
 {
     QCommandLineParser p;
-    TargetOptions where(p);
-    const QString help = QString::fromUtf8(ConvertHelp).arg(TargetOptions::help(QStringLiteral("os bancos a converter")));
-    if (const auto done = ParseCommand(p, args, help))
+    const auto parsed = ParseTargetCommand(p, args, QString::fromUtf8(ConvertHelp).arg(TargetHelp(QStringLiteral("os bancos a converter"))));
+    if (const int *done = std::get_if<int>(&parsed))
         return *done;
-    const std::optional<ConnectionTarget> target = where.target();
-    if (!target)
-        return Usage;
+    const ConnectionTarget *target = &std::get<ConnectionTarget>(parsed);
     Connections connections(QStringLiteral("orlena-convert/"));
     if (!OpenTarget(connections, *target))
         return Failed;

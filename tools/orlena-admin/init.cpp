@@ -70,7 +70,6 @@ int endInterruptedInit(const ConnectionTarget &target, bool removeFirst)
 int RunInit(const QStringList &args)
 {
     QCommandLineParser p;
-    TargetOptions where(p);
     const QCommandLineOption company(QStringLiteral("company"), {}, QStringLiteral("NOME"));
     const QCommandLineOption address(QStringLiteral("address"), {}, QStringLiteral("TEXTO"));
     const QCommandLineOption city(QStringLiteral("city"), {}, QStringLiteral("NOME"));
@@ -80,13 +79,11 @@ int RunInit(const QStringList &args)
     const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"));
     p.addOptions({company, address, city, state, user, password, passwordStdin});
 
-    const QString initHelp = QString::fromUtf8(InitHelp).arg(TargetOptions::help(QStringLiteral("onde criar")));
-    if (const auto done = ParseCommand(p, args, initHelp))
+    const auto parsed =
+        ParseTargetCommand(p, args, QString::fromUtf8(InitHelp).arg(TargetHelp(QStringLiteral("onde criar"))));
+    if (const int *done = std::get_if<int>(&parsed))
         return *done;
-    const std::optional<ConnectionTarget> chosen = where.target();
-    if (!chosen)
-        return Usage;
-    const ConnectionTarget target = *chosen;
+    const ConnectionTarget &target = std::get<ConnectionTarget>(parsed);
 
     SeedOptions seed;
     if (p.isSet(company)) seed.companyName = p.value(company);
