@@ -1,5 +1,7 @@
 #include "ui/fields.h"
 
+#include "common/dates.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
@@ -82,6 +84,24 @@ void DecimalCommaField(QLineEdit *edit)
         edit->setText(t);
         edit->setCursorPosition(pos);
     });
+}
+
+void DateMask(QLineEdit *edit)
+{
+    edit->setInputMask(QStringLiteral("99/99/99;_"));
+}
+
+std::optional<QDate> FieldDate(const QLineEdit *edit)
+{
+    const QString text = edit->text();
+    if (text.contains(QLatin1Char('_')) || text.trimmed().size() < 8)
+        return std::nullopt;
+    return ParseDateText(text);
+}
+
+void SetFieldDate(QLineEdit *edit, const QDate &date)
+{
+    edit->setText(date.isValid() ? ShortDateText(date) : QString());
 }
 
 QWidget *MakeHeader(const QString &text, QWidget *parent)

@@ -1,7 +1,9 @@
 #pragma once
 // Field behaviours every screen shares, written once: the receptionist types all day, and the
 // keys must do the same thing on every screen.
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -23,6 +25,12 @@ void StarPasswordEcho(QLineEdit *edit);
 
 // A typed "." becomes the decimal comma.
 void DecimalCommaField(QLineEdit *edit);
+
+// A masked date field "dd/mm/yy" (eight characters, blanks shown as "_"), and the date it
+// holds: std::nullopt for an incomplete or impossible date (day 40, month 13).
+void DateMask(QLineEdit *edit);
+std::optional<QDate> FieldDate(const QLineEdit *edit);
+void SetFieldDate(QLineEdit *edit, const QDate &date);
 
 // A coloured header strip with the screen's heading, as the screens show at their top.
 QWidget *MakeHeader(const QString &text, QWidget *parent);

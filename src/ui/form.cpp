@@ -22,18 +22,47 @@ int WidthForChars(const QWidget *widget, int chars)
 
 ScreenFrame::ScreenFrame(QDialog *dialog, const QString &header) : m_dialog(dialog)
 {
-    auto *outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->setSpacing(12);
-    outer->addWidget(MakeHeader(header, dialog));
+    m_outer = new QVBoxLayout(dialog);
+    m_outer->setContentsMargins(0, 0, 0, 12);
+    m_outer->setSpacing(12);
+    m_outer->addWidget(MakeHeader(header, dialog));
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(18, 0, 18, 0);
     m_body->setSpacing(10);
-    outer->addLayout(m_body, 1);
+    m_outer->addLayout(m_body, 1);
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(18, 0, 18, 0);
     m_buttons->addStretch();
-    outer->addLayout(m_buttons);
+    m_outer->addLayout(m_buttons);
+}
+
+QHBoxLayout *ScreenFrame::toolbar()
+{
+    if (!m_toolbar) {
+        m_toolbar = new QHBoxLayout;
+        m_toolbar->setContentsMargins(18, 0, 18, 0);
+        m_toolbar->setSpacing(6);
+        m_toolbar->addStretch();
+        m_outer->insertLayout(1, m_toolbar); // right under the header
+    }
+    return m_toolbar;
+}
+
+QPushButton *ScreenFrame::addToolButton(const QString &caption, const char *objectName)
+{
+    auto *b = new QPushButton(caption, m_dialog);
+    if (objectName)
+        b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    EnterPresses(b, b);
+    addToolWidget(b);
+    return b;
+}
+
+void ScreenFrame::addToolWidget(QWidget *widget)
+{
+    QHBoxLayout *row = toolbar();
+    row->insertWidget(row->count() - 1, widget);
 }
 
 QPushButton *ScreenFrame::addButton(const QString &caption, const char *objectName)

@@ -27,6 +27,10 @@ public:
     ScreenFrame(QDialog *dialog, const QString &header);
 
     QVBoxLayout *body() const { return m_body; }
+    // The toolbar under the header, made on first use: buttons and widgets from left to right
+    // (a registry puts its record navigation and its "Novo", "Excluir" ... here).
+    QPushButton *addToolButton(const QString &caption, const char *objectName = nullptr);
+    void addToolWidget(QWidget *widget);
     // A button at the right end of the button row. Enter presses it only while it has the
     // focus: in a field Enter belongs to the field (see FormRows::enterWalk).
     QPushButton *addButton(const QString &caption, const char *objectName = nullptr);
@@ -35,7 +39,10 @@ public:
 
 private:
     QDialog *m_dialog;
+    QHBoxLayout *toolbar();
+    QVBoxLayout *m_outer = nullptr;
     QVBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_toolbar = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     bool m_fromLeft = false;
 };

@@ -1,0 +1,135 @@
+#include "ui/registry.h"
+
+#include "common/numberformat.h"
+#include "ui/failure.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace orlena {
+
+QString CodeText6(const QVariant &code)
+{
+    bool ok = false;
+    const double n = code.toString().trimmed().toDouble(&ok);
+    return ok ? FormatNumber(QStringLiteral("000000"), n) : code.toString();
+}
+
+std::optional<int> CodeNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+NavigationButtons::NavigationButtons(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const struct {
+        Move move;
+        const char *icon;
+        QStyle::StandardPixmap fallback;
+        const char *tip;
+        const char *name;
+    } buttons[] = {{Move::First, "go-first", QStyle::SP_MediaSkipBackward, "Primeiro", "primeiro"},
+                   {Move::Previous, "go-previous", QStyle::SP_ArrowBack, "Anterior", "anterior"},
+                   {Move::Next, "go-next", QStyle::SP_ArrowForward, "Próximo", "proximo"},
+                   {Move::Last, "go-last", QStyle::SP_MediaSkipForward, "Último", "ultimo"}};
+    for (const auto &b : buttons) {
+        auto *button = new QToolButton(this);
+        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), style()->standardIcon(b.fallback)));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setAccessibleName(QString::fromUtf8(b.tip));
+        button->setObjectName(QLatin1String(b.name));
+        button->setIconSize(QSize(22, 22));
+        button->setAutoRaise(true);
+        row->addWidget(button);
+        m_buttons[int(b.move)] = button;
+        const Move move = b.move;
+        connect(button, &QToolButton::clicked, this, [this, move] { Q_EMIT moved(move); });
+    }
+}
+
+QToolButton *NavigationButtons::button(Move move) const
+{
+    return m_buttons[int(move)];
+}
+
+CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &code, const CodeActions &actions)
+{
+    if (actions.show(code))
+        return CodeOutcome::Shown;
+    if (ShowMessageBox(QStringLiteral("ATENÇÃO"), actions.question, QStringLiteral("2"), QString(), parent)
+        != QLatin1String("S")) {
+        codeField->clear();
+        codeField->setFocus();
+        return CodeOutcome::Declined;
+    }
+    try {
+        actions.create(code);
+    } catch (const CodeTaken &taken) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"),
+                       taken.text() + QStringLiteral("\r\nO próximo código livre é %1.").arg(CodeText6(taken.nextFree)),
+                       QStringLiteral("1"), QString(), parent);
+        codeField->setText(CodeText6(taken.nextFree));
+        codeField->setFocus();
+        codeField->selectAll();
+        return CodeOutcome::Taken;
+    }
+    actions.show(code);
+    return CodeOutcome::Created;
+}
+
+namespace {
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QLineEdit *field, std::function<void()> action) : QObject(field), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // The window losing the focus (another program, a message box of our own) is no
+            // leaving of the field.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running)
+                run();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_running) {
+                run();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void run()
+    {
+        m_running = true;
+        m_action();
+        m_running = false;
+    }
+    std::function<void()> m_action;
+    bool m_running = false;
+};
+} // namespace
+
+void WhenLeft(QLineEdit *field, std::function<void()> action)
+{
+    field->installEventFilter(new LeaveFilter(field, std::move(action)));
+}
+
+} // namespace orlena

@@ -1,0 +1,53 @@
+#pragma once
+// What every registry screen (clients, staff, groups, products, kits, suppliers, payment
+// methods) shares: the record navigation, the code shown with six digits, and what leaving the
+// code field does.
+#include "data/coded.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+namespace orlena {
+
+// "000123": a whole-number code as the registries show it.
+QString CodeText6(const QVariant &code);
+// The whole number a code field holds, or std::nullopt when it holds none (letters, empty).
+std::optional<int> CodeNumber(const QString &text);
+
+// The four buttons that move through a registry in code order (pictures only: first, previous,
+// next, last). They move; the screen decides what a move shows.
+class NavigationButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationButtons(QWidget *parent = nullptr);
+    QToolButton *button(Move move) const;
+
+Q_SIGNALS:
+    void moved(orlena::Move move);
+
+private:
+    QToolButton *m_buttons[4] = {};
+};
+
+// Leaving a code field in a registry. The code on file is shown; an unknown code is offered
+// with the registry's question ("Cliente Nao Cadastrado", ...): "Sim" creates it, and when
+// another desk took that code a moment before, the operator is told and the next free code is
+// put in the field instead of a second row with the same code being stored.
+enum class CodeOutcome { Shown, Created, Declined, Taken };
+struct CodeActions {
+    QString question;
+    std::function<bool(const QVariant &code)> show;   // shows the row; false when it is not on file
+    std::function<void(const QVariant &code)> create; // creates it (CreateWithCode); may throw
+};
+CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &code, const CodeActions &actions);
+
+// Runs `action` when the field loses the focus to another field of its window or Enter is
+// pressed in it (not when the window itself goes away), as the registries' code fields do.
+void WhenLeft(QLineEdit *field, std::function<void()> action);
+
+} // namespace orlena

@@ -1,0 +1,44 @@
+#pragma once
+// A read-only grid's rows as plain texts, with the rows that do not fit the first screenful
+// fetched only as the grid scrolls to them: a search over a large table shows its first rows at
+// once and keeps the rest reachable.
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+namespace orlena {
+
+class RowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString title;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    // Gives at most `max` further rows; fewer means there are no more.
+    using Source = std::function<QList<QStringList>(int max)>;
+
+    explicit RowsModel(QList<Column> columns, QObject *parent = nullptr);
+
+    // Replaces the rows with `first`, and with what `more` gives as the grid needs it.
+    void setRows(QList<QStringList> first, Source more = {});
+    // Reads every row `more` still has (for callers that need the full result).
+    void fetchAll();
+    QString cell(int row, int column) const;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    static constexpr int Batch = 200;
+
+private:
+    QList<Column> m_columns;
+    QList<QStringList> m_rows;
+    Source m_more;
+};
+
+} // namespace orlena
