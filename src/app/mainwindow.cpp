@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
 
@@ -194,6 +195,10 @@ void MainWindow::bindActions()
         }
     });
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
+    m_actions.insert(QStringLiteral("suppliers"), [this]() {
+        SupplierRegistry screen(m_session, this);
+        screen.exec();
+    });
     m_actions.insert(QStringLiteral("backup"), [this]() {
         ShowMessageBox(QStringLiteral("ATENÇÃO"),
                        QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e "

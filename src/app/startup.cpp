@@ -112,7 +112,9 @@ StartOutcome ConnectAtStart(Connections &connections, const ConnectionTarget &ta
             hooks.notify(rawText);
             return StartOutcome::EndProgram;
         }
-        RunStructureUpgrade(connections.db(Db::Main));
+        const QString repeated = RepeatedCodesText(RunStructureUpgrade(connections.db(Db::Main)));
+        if (!repeated.isEmpty())
+            hooks.notify(repeated);
         ForgetCatalog(connections.db(Db::Main)); // the upgrade may have added columns
     } catch (const DbError &e) {
         hooks.showError(e.text());

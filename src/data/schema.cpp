@@ -197,9 +197,17 @@ QStringList SchemaStatements(Db db)
         if (t.hasId)
             cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(QLatin1String(t.name));
         sql << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
-        for (const ColumnDef &c : t.columns)
-            if (indexedColumns().contains(QLatin1String(c.name)) && c.type != ColumnType::TextBlob)
+        for (const ColumnDef &c : t.columns) {
+            const auto unique = std::find_if(UniqueKeys().begin(), UniqueKeys().end(), [&](const UniqueKeyDef &k) {
+                return qstrcmp(k.table, t.name) == 0 && qstrcmp(k.column, c.name) == 0;
+            });
+            // Business codes that identify a row cannot repeat, whichever desk stores them.
+            if (unique != UniqueKeys().end())
+                sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                           .arg(UniqueIndexName(*unique), QLatin1String(t.name), QLatin1String(c.name));
+            else if (indexedColumns().contains(QLatin1String(c.name)) && c.type != ColumnType::TextBlob)
                 sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
+        }
     }
     for (const GeneratorDef &g : SchemaGenerators())
         if (g.db == db)
@@ -221,6 +229,11 @@ const std::vector<UniqueKeyDef> &UniqueKeys()
                                                 {"TIPOS", "CODIGO"},    {"PRODUTOS", "CODIGO"},  {"KITMASTER", "CODIGO"},
                                                 {"FORMAPAGA", "CD"},    {"CABMESA", "MESA"}};
     return keys;
+}
+
+QString UniqueIndexName(const UniqueKeyDef &key)
+{
+    return QStringLiteral("UX_%1_%2").arg(QLatin1String(key.table), QLatin1String(key.column));
 }
 
 const std::vector<UpgradeColumn> &UpgradeColumns()

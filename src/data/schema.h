@@ -54,6 +54,8 @@ struct UniqueKeyDef {
     const char *column;
 };
 const std::vector<UniqueKeyDef> &UniqueKeys();
+// "UX_CLIENTES_CODIGO".
+QString UniqueIndexName(const UniqueKeyDef &key);
 
 // Columns the program adds to an existing database at start.
 struct UpgradeColumn {

@@ -5,9 +5,24 @@
 
 namespace orlena {
 
-QStringList RunStructureUpgrade(const QSqlDatabase &main)
+namespace {
+
+bool hasUniqueIndex(const QSqlDatabase &main, const QString &table, const QString &column)
 {
-    QStringList added;
+    // A unique index on exactly this one column, whatever its name.
+    return SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$INDICES i "
+                                         "WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
+                                         "AND i.RDB$SEGMENT_COUNT = 1 AND EXISTS (SELECT 1 FROM RDB$INDEX_SEGMENTS s "
+                                         "WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME AND s.RDB$FIELD_NAME = ?)"),
+                    {table, column})
+        .has_value();
+}
+
+} // namespace
+
+UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
+{
+    UpgradeResult result;
     for (const UpgradeColumn &u : UpgradeColumns()) {
         const bool present = SqlValue(main,
                                       QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
@@ -22,9 +37,39 @@ QStringList RunStructureUpgrade(const QSqlDatabase &main)
             u.column.type == ColumnType::Text ? QStringLiteral(" CHARACTER SET UTF8") : QString();
         RunSql(main, QStringLiteral("ALTER TABLE %1 ADD %2 %3%4")
                          .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column), charset));
-        added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
+        result.added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
     }
-    return added;
+    for (const UniqueKeyDef &k : UniqueKeys()) {
+        const TableDef *t = FindTable(QLatin1String(k.table));
+        if (!t || t->db != Db::Main)
+            continue;
+        const QString table = QLatin1String(k.table);
+        const QString column = QLatin1String(k.column);
+        if (hasUniqueIndex(main, table, column))
+            continue;
+        QStringList repeated;
+        SqlRows rows = RunSql(main, QStringLiteral("SELECT %2 AS CODIGO FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
+                                                   "HAVING COUNT(*) > 1 ORDER BY 1")
+                                        .arg(table, column));
+        while (rows.next())
+            repeated << rows.text("CODIGO").trimmed();
+        if (!repeated.isEmpty()) {
+            result.repeated << QStringLiteral("%1.%2: %3").arg(table, column, repeated.join(QStringLiteral(", ")));
+            continue;
+        }
+        RunSql(main, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(UniqueIndexName(k), table, column));
+        result.added << QStringLiteral("%1.%2 (único)").arg(table, column);
+    }
+    return result;
+}
+
+QString RepeatedCodesText(const UpgradeResult &result)
+{
+    if (result.repeated.isEmpty())
+        return {};
+    return QStringLiteral("Estes códigos estão repetidos no banco de dados e precisam ser corrigidos (duas fichas "
+                          "com o mesmo código); até lá, nada impede que se repitam outra vez:\r\n")
+        + result.repeated.join(QStringLiteral("\r\n"));
 }
 
 } // namespace orlena

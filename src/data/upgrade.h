@@ -4,9 +4,18 @@
 
 namespace orlena {
 
-// Adds to the main database the columns of the upgrade list that it lacks and leaves the
-// others alone. Returns "TABLE.COLUMN" of each column added. Throws DbError with the server's
-// text; the start-up must then stop.
-QStringList RunStructureUpgrade(const QSqlDatabase &main);
+struct UpgradeResult {
+    QStringList added;    // "TABLE.COLUMN" of each column added, "TABLE.COLUMN (único)" of each unique index
+    QStringList repeated; // for each unique index left out: the codes that repeat, for the operator
+};
+
+// Brings the main database up to what the program needs, leaving alone what is already there:
+// the columns of the upgrade list it lacks, and the unique index of each business code. A code
+// column whose codes already repeat keeps going without its index, and the result says which
+// codes repeat. Throws DbError with the server's text; the start-up must then stop.
+UpgradeResult RunStructureUpgrade(const QSqlDatabase &main);
+
+// The message for the operator about unique indexes left out; empty when none was.
+QString RepeatedCodesText(const UpgradeResult &result);
 
 } // namespace orlena

@@ -1,6 +1,8 @@
 #include "ui/registry.h"
 
+#include "common/dates.h"
 #include "common/numberformat.h"
+#include "ui/fields.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
 
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
 
@@ -89,6 +92,99 @@ CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &c
     }
     actions.show(code);
     return CodeOutcome::Created;
+}
+
+void BoundFields::bind(const QString &column, QWidget *field, Kind kind)
+{
+    m_bindings.push_back({column, field, kind, {}, {}});
+}
+
+QStringList BoundFields::columns() const
+{
+    QStringList list;
+    for (const Binding &b : m_bindings)
+        list << b.column;
+    return list;
+}
+
+QString BoundFields::textOf(const QWidget *field)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(field))
+        return line->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    return {};
+}
+
+void BoundFields::setTextOf(QWidget *field, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        memo->setPlainText(text);
+}
+
+void BoundFields::fill(const ColumnValues &row)
+{
+    m_loaded.clear();
+    for (Binding &b : m_bindings) {
+        QVariant v;
+        for (const ColumnValue &c : row)
+            if (c.column.compare(b.column, Qt::CaseInsensitive) == 0)
+                v = c.value;
+        QString text;
+        if (!v.isNull()) {
+            switch (b.kind) {
+            case Kind::Text:
+            case Kind::Memo: text = v.toString(); break;
+            case Kind::Integer: text = QString::number(v.toLongLong()); break;
+            case Kind::Decimal: text = FormatNumber(QStringLiteral("0.00"), v.toDouble()); break;
+            case Kind::Date: text = ShortDateText(v.toDate()); break;
+            }
+        }
+        setTextOf(b.field, text);
+        b.shown = textOf(b.field); // as the field holds it (a mask adds its separators)
+        b.value = v;
+        m_loaded << ColumnValue{b.column, v};
+    }
+}
+
+void BoundFields::clear()
+{
+    fill({});
+}
+
+ColumnValues BoundFields::read() const
+{
+    ColumnValues values;
+    for (const Binding &b : m_bindings) {
+        const QString text = textOf(b.field);
+        if (text == b.shown) {
+            values << ColumnValue{b.column, b.value};
+            continue;
+        }
+        QVariant v;
+        const QString t = text.trimmed();
+        switch (b.kind) {
+        case Kind::Text:
+        case Kind::Memo: v = text; break;
+        case Kind::Integer:
+            if (const auto n = CodeNumber(t))
+                v = *n;
+            break;
+        case Kind::Decimal:
+            if (const auto n = ParseNumberText(t))
+                v = *n;
+            break;
+        case Kind::Date:
+            if (const auto *line = qobject_cast<const QLineEdit *>(b.field))
+                if (const auto d = FieldDate(line))
+                    v = *d;
+            break;
+        }
+        values << ColumnValue{b.column, v};
+    }
+    return values;
 }
 
 namespace {

@@ -46,6 +46,35 @@ struct CodeActions {
 };
 CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &code, const CodeActions &actions);
 
+// The fields of a registry screen bound to their columns: filled from a row as it is read, read
+// back as values for storing. A field whose text is the one it was filled with gives back the
+// very value read, so a record shown and left (or confirmed unchanged) compares equal to what
+// was loaded and nothing is written, whatever the display format rounded.
+class BoundFields {
+public:
+    enum class Kind { Text, Integer, Decimal, Date, Memo };
+    void bind(const QString &column, QWidget *field, Kind kind = Kind::Text);
+    QStringList columns() const;
+    void fill(const ColumnValues &row);
+    void clear();
+    ColumnValues read() const;
+    // The values as filled (what `read` is compared with to find the changes).
+    const ColumnValues &loaded() const { return m_loaded; }
+
+private:
+    struct Binding {
+        QString column;
+        QWidget *field;
+        Kind kind;
+        QString shown;
+        QVariant value;
+    };
+    static QString textOf(const QWidget *field);
+    static void setTextOf(QWidget *field, const QString &text);
+    QList<Binding> m_bindings;
+    ColumnValues m_loaded;
+};
+
 // Runs `action` when the field loses the focus to another field of its window or Enter is
 // pressed in it (not when the window itself goes away), as the registries' code fields do.
 void WhenLeft(QLineEdit *field, std::function<void()> action);

@@ -3,6 +3,8 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "dbfixture.h"
+#include "olderdb.h"
+#include "data/identity.h"
 #include "platform/sql.h"
 
 #include <QSqlQuery>
@@ -127,11 +129,43 @@ TEST_F(Schema, SeedHoldsWhatAFirstStartNeeds)
 TEST_F(Schema, UpgradeAddsAMissingColumnOnceAndThenLeavesItAlone)
 {
     RunSql(mainDb(), QStringLiteral("ALTER TABLE MESA DROP RETORNO"));
-    EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{QStringLiteral("MESA.RETORNO")});
+    EXPECT_EQ(RunStructureUpgrade(mainDb()).added, QStringList{QStringLiteral("MESA.RETORNO")});
     RunSql(mainDb(), QStringLiteral("INSERT INTO MESA (ID, MESA, RETORNO) VALUES (1, 7, 'S')"));
-    EXPECT_EQ(RunStructureUpgrade(mainDb()), QStringList{});
+    EXPECT_EQ(RunStructureUpgrade(mainDb()).added, QStringList{});
     EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT RETORNO FROM MESA WHERE MESA = 7")).toString(),
               QStringLiteral("S"));
+}
+
+TEST(SchemaUpgrade, BusinessCodesGetTheirUniqueIndexUnlessTheyAlreadyRepeat)
+{
+    // An older database: no unique index on the codes, and two clients sharing code 7.
+    OlderDatabases older;
+    older.run(Db::Main, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 7, 'ANA')"));
+    older.run(Db::Main, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (2, 7, 'BIA')"));
+    older.run(Db::Main, QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (1, 3, 'CARLA')"));
+    Connections c(QStringLiteral("upgrade-unique/"));
+    c.setTarget(older.target());
+    ASSERT_FALSE(c.open(StartOrder).has_value());
+    const UpgradeResult r = RunStructureUpgrade(c.db(Db::Main));
+    EXPECT_TRUE(r.added.contains(QStringLiteral("VENDEDOR.CODIGO (único)"))) << r.added.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(r.added.contains(QStringLiteral("CLIENTES.CODIGO (único)")));
+    EXPECT_EQ(r.repeated, QStringList{QStringLiteral("CLIENTES.CODIGO: 7")});
+    EXPECT_TRUE(RepeatedCodesText(r).contains(QStringLiteral("CLIENTES.CODIGO: 7")));
+    // The index now refuses a second staff member with code 3; clients still go on.
+    EXPECT_THROW(RunSql(c.db(Db::Main), QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (2, 3, 'DORA')")),
+                 DbError);
+    RunSql(c.db(Db::Main), QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (3, 7, 'CRIS')"));
+    EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty()); // nothing more to do the next time
+}
+
+TEST_F(Schema, ANewInstallationKeepsEveryBusinessCodeUnique)
+{
+    for (const UniqueKeyDef &k : UniqueKeys()) {
+        SCOPED_TRACE(k.table);
+        const QString withId = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 9)").arg(QLatin1String(k.table), QLatin1String(k.column));
+        RunSql(mainDb(), withId, {AllocateId(conns(), QLatin1String(k.table))});
+        EXPECT_THROW(RunSql(mainDb(), withId, {AllocateId(conns(), QLatin1String(k.table))}), DbError);
+    }
 }
 
 TEST(SchemaUpgrade, FailureCarriesTheServersText)

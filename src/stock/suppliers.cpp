@@ -1,0 +1,33 @@
+#include "stock/suppliers.h"
+
+#include "platform/sql.h"
+
+namespace orlena {
+
+QStringList SupplierColumns()
+{
+    return {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"), QStringLiteral("ESTADO"),
+            QStringLiteral("CEP"),  QStringLiteral("CNPJ"),     QStringLiteral("ESTADUAL"), QStringLiteral("FONE"),
+            QStringLiteral("FAX")};
+}
+
+QList<SupplierRow> SuppliersByName(const QSqlDatabase &main)
+{
+    QList<SupplierRow> list;
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT CODIGO, NOME, CNPJ FROM FORNECEDOR ORDER BY NOME, CODIGO"));
+    while (rows.next())
+        list.push_back({rows.integer("CODIGO"), rows.text("NOME"), rows.text("CNPJ")});
+    return list;
+}
+
+int FirstNameStartingWith(const QList<SupplierRow> &suppliers, const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return -1;
+    for (int i = 0; i < suppliers.size(); ++i)
+        if (suppliers.at(i).name.startsWith(prefix, Qt::CaseSensitive))
+            return i;
+    return -1;
+}
+
+} // namespace orlena

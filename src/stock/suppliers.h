@@ -1,0 +1,27 @@
+#pragma once
+// Suppliers (FORNECEDOR): the registry's rules, free of widgets.
+#include "data/coded.h"
+
+#include <QList>
+#include <QString>
+
+namespace orlena {
+
+inline constexpr CodedTable SupplierTable{"FORNECEDOR", "CODIGO"};
+
+// The columns the registry edits, in the order Enter walks them.
+QStringList SupplierColumns();
+
+// What the lookup lists: every supplier, by name.
+struct SupplierRow {
+    int code = 0;
+    QString name;
+    QString cnpj;
+};
+QList<SupplierRow> SuppliersByName(const QSqlDatabase &main);
+
+// The first supplier (in the list's order) whose name begins with `prefix`, letter case as
+// typed; -1 when none does or the prefix is empty.
+int FirstNameStartingWith(const QList<SupplierRow> &suppliers, const QString &prefix);
+
+} // namespace orlena

@@ -1,0 +1,41 @@
+#pragma once
+// ".:  Cadastro de Fornecedor  :." and "Localiza Fornecedor".
+#include "stock/suppliers.h"
+#include "ui/lookup.h"
+#include "ui/registryscreen.h"
+
+class QPushButton;
+
+namespace orlena {
+
+class SupplierRegistry : public RegistryScreen {
+    Q_OBJECT
+public:
+    explicit SupplierRegistry(Session &session, QWidget *parent = nullptr);
+
+    QLineEdit *field(const QString &column) const { return m_fieldsByColumn.value(column); }
+    QPushButton *button(const QString &caption) const;
+
+    void reject() override; // Escape and the close box keep what was typed, as "Retornar" does
+
+private:
+    void locate();
+    QHash<QString, QLineEdit *> m_fieldsByColumn;
+    QList<QPushButton *> m_buttons;
+};
+
+// Suppliers by name; typing moves to the first whose name begins with the text. Hands back the
+// code under the cursor however it closes.
+class SupplierLookup : public LookupDialog {
+    Q_OBJECT
+public:
+    explicit SupplierLookup(const QSqlDatabase &main, QWidget *parent = nullptr);
+
+protected:
+    void searchChanged(const QString &text) override;
+
+private:
+    QList<SupplierRow> m_suppliers;
+};
+
+} // namespace orlena
