@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "stock/supplierlistscreen.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -195,6 +196,10 @@ void MainWindow::bindActions()
         }
     });
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
+    m_actions.insert(QStringLiteral("supplierlist"), [this]() {
+        SupplierListScreen screen(m_session, this);
+        screen.exec();
+    });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
         screen.exec();

@@ -6,6 +6,7 @@
 #include "platform/sql.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -159,4 +160,39 @@ TEST(Admin, CheckAndConvertAnOlderInstallation)
         EXPECT_TRUE(after.out.contains(QStringLiteral("O programa pode trabalhar")));
     }
     EXPECT_EQ(admin({QStringLiteral("check"), QStringLiteral("--folder"), QStringLiteral("/nao/existe")}).code, 3);
+}
+
+TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
+                     QStringLiteral("X")})
+                  .code,
+              0);
+    {
+        Connections c(QStringLiteral("admin-report/"));
+        ConnectionTarget t;
+        t.localFolder = dir.path();
+        t.credentials = DatabaseSettings::load().credentials;
+        c.setTarget(t);
+        ASSERT_FALSE(c.open(StartOrder).has_value());
+        RunSql(c.db(Db::Main), QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 7, 'ÓLEOS; & CIA')"));
+        c.closeAll();
+    }
+    const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
+    const QString csv = dir.filePath(QStringLiteral("f.csv"));
+    const AdminRun r = admin({QStringLiteral("report"), QStringLiteral("suppliers"), QStringLiteral("--folder"), dir.path(),
+                              QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rows = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(rows.startsWith(QStringLiteral("CODIGO;NOME DO FORNECEDOR;"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("7;\"ÓLEOS; & CIA\";"))) << rows.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    EXPECT_EQ(admin({QStringLiteral("report"), QStringLiteral("nao-existe"), QStringLiteral("--folder"), dir.path()}).code, 1);
+    const AdminRun help = admin({QStringLiteral("report"), QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("suppliers")));
 }

@@ -33,5 +33,6 @@ bool OpenTarget(Connections &connections, const ConnectionTarget &target);
 int RunInit(const QStringList &args);
 int RunCheck(const QStringList &args);
 int RunConvert(const QStringList &args);
+int RunReport(const QStringList &args);
 
 } // namespace orlena::admin

@@ -2,7 +2,7 @@
 #include "admin.h"
 #include "platform/firebirdclient.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 using namespace orlena;
 using namespace orlena::admin;
@@ -16,6 +16,7 @@ const char *const GeneralHelp =
     "  check     compara bancos de dados existentes com as definições e diz se o programa\n"
     "            pode trabalhar neles (não altera nada)\n"
     "  convert   converte o texto de bancos antigos sem conjunto de caracteres (NONE)\n"
+    "  report    escreve um relatório em PDF, suas linhas em CSV, ou uma lista de e-mails\n"
     "\n"
     "Use \"orlena-admin <comando> --help\" para ver as opções de cada comando.\n";
 } // namespace
@@ -23,7 +24,11 @@ const char *const GeneralHelp =
 int main(int argc, char **argv)
 {
     const QString clientProblem = StartFirebirdClient();
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with real fonts, which needs a GUI application; the tool never shows a
+    // window, so it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (!clientProblem.isEmpty()) {
         err() << clientProblem << "\n";
         return Failed;
@@ -43,6 +48,8 @@ int main(int argc, char **argv)
         return RunCheck(args);
     if (command == QLatin1String("convert"))
         return RunConvert(args);
+    if (command == QLatin1String("report"))
+        return RunReport(args);
     err() << "Comando desconhecido: " << command << "\n\n" << QString::fromUtf8(GeneralHelp);
     return Usage;
 }

@@ -1,0 +1,119 @@
+// orlena-admin report: any report of the program written to PDF, its rows to a CSV file, or a
+// text list to the standard output, from the same logic the screens use.
+#include "admin.h"
+#include "reportargs.h"
+#include "data/session.h"
+#include "platform/dberror.h"
+#include "report/render.h"
+#include "stock/supplierlist.h"
+
+#include <functional>
+
+namespace orlena::admin {
+
+namespace {
+
+// A mistake in the options of one report, said to the technician as it stands.
+struct BadOption {
+    QString text;
+};
+
+struct ReportDef {
+    const char *name;
+    const char *what;
+    std::function<report::Output(Connections &, const CompanyValues &, const ReportArgs &)> build;
+};
+
+const std::vector<ReportDef> &Reports()
+{
+    static const std::vector<ReportDef> reports{
+        {"suppliers", "listagem de fornecedores (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &) {
+             return SupplierList(c.db(Db::Main), company);
+         }},
+    };
+    return reports;
+}
+
+QString Help()
+{
+    QString names;
+    for (const ReportDef &r : Reports())
+        names += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(r.name).leftJustified(16), QString::fromUtf8(r.what));
+    return QStringLiteral("Uso: orlena-admin report NOME [opções] [--pdf ARQUIVO] [--csv ARQUIVO]\n"
+                          "\n"
+                          "Escreve um relatório do programa em PDF (as mesmas páginas da visualização), as linhas do\n"
+                          "relatório em CSV para uma planilha, ou, nas listas de e-mails, o texto na saída padrão.\n"
+                          "Sem --pdf nem --csv, o PDF vai para NOME.pdf na pasta atual.\n"
+                          "\n"
+                          "Relatórios:\n%1\n"
+                          "Opções (cada relatório usa as que fazem sentido para ele):\n%2\n"
+                          "%3\n"
+                          "Códigos de saída: 0 gravado, 1 opções erradas, 3 falha.\n")
+        .arg(names, ReportArgs::help(), TargetHelp(QStringLiteral("de onde ler")));
+}
+
+} // namespace
+
+int RunReport(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    QString name;
+    // The report's name is the one argument that is not an option.
+    for (int i = 1; i < args.size(); ++i)
+        if (!args.at(i).startsWith(QLatin1Char('-')) && !args.at(i - 1).startsWith(QLatin1Char('-'))) {
+            name = args.takeAt(i);
+            break;
+        }
+    if (name.isEmpty() && args.size() > 1 && !args.at(1).startsWith(QLatin1Char('-')))
+        name = args.takeAt(1);
+    QCommandLineParser parser;
+    const ReportArgs options(parser);
+    const auto parsed = ParseTargetCommand(parser, args, Help());
+    if (const int *done = std::get_if<int>(&parsed))
+        return *done;
+    const ConnectionTarget &target = std::get<ConnectionTarget>(parsed);
+    const auto def = std::find_if(Reports().begin(), Reports().end(),
+                                  [&name](const ReportDef &r) { return name == QLatin1String(r.name); });
+    if (def == Reports().end()) {
+        err() << (name.isEmpty() ? QStringLiteral("Informe o relatório.") : QStringLiteral("Relatório desconhecido: ") + name)
+              << "\n\n" << Help();
+        return Usage;
+    }
+    Connections connections(QStringLiteral("orlena-report/"));
+    if (!OpenTarget(connections, target))
+        return Failed;
+    try {
+        const CompanyValues company = LoadCompanyValues(connections.db(Db::Main));
+        const report::Output result = def->build(connections, company, options);
+        if (!result.text.isNull() && !result.report && !result.labels) {
+            out() << result.text;
+            if (!result.text.endsWith(QLatin1Char('\n')))
+                out() << "\n";
+        }
+        QString error;
+        const bool pdfWanted = options.isSet("pdf") || (!options.isSet("csv") && (result.report || result.labels));
+        if (pdfWanted && (result.report || result.labels)) {
+            const QString pdf = options.isSet("pdf") ? options.value("pdf") : name + QStringLiteral(".pdf");
+            const report::Pages pages =
+                result.report ? report::PagesOf(*result.report) : report::PagesOf(*result.labels);
+            if (!report::WritePdf(pages, pdf, &error)) {
+                err() << error << "\n";
+                return Failed;
+            }
+        }
+        if (options.isSet("csv") && !report::WriteCsv(result.table, options.value("csv"), &error)) {
+            err() << "Não foi possível gravar " << options.value("csv") << ": " << error << "\n";
+            return Failed;
+        }
+        return Ok;
+    } catch (const BadOption &bad) {
+        err() << bad.text << "\n";
+        return Usage;
+    } catch (const DbError &e) {
+        err() << "Não foi possível ler os dados do relatório:\n" << e.text() << "\n";
+        return Failed;
+    }
+}
+
+} // namespace orlena::admin
