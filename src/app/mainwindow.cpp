@@ -9,6 +9,8 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "stock/kitscreens.h"
+#include "stock/productscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -197,6 +199,14 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("products"), [this]() {
+        ProductRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("kits"), [this]() {
+        KitEditor screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {
