@@ -256,9 +256,17 @@ KitEditor::KitEditor(Session &session, QWidget *parent) : QDialog(parent), m_ses
     connect(back, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_components->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() < m_componentList.size())
-                    field(QStringLiteral("NOMEPROD"))->setText(m_componentList.at(current.row()).productName);
+                if (!current.isValid() || current.row() >= m_componentList.size())
+                    return;
+                field(QStringLiteral("NOMEPROD"))->setText(m_componentList.at(current.row()).productName);
+                if (!m_listing)
+                    m_editing = m_componentList.at(current.row()).id;
             });
+    // A click on the line already under the cursor picks it too.
+    connect(m_components, &QTableView::pressed, this, [this](const QModelIndex &index) {
+        if (index.isValid() && index.row() < m_componentList.size())
+            m_editing = m_componentList.at(index.row()).id;
+    });
 
     move(Move::First);
     name->setFocus();
@@ -343,14 +351,16 @@ void KitEditor::showComponents()
     QList<QStringList> cells;
     for (const KitComponent &c : m_componentList)
         cells << QStringList{c.productCode, c.productName, quantityText(c.quantity)};
+    m_listing = true;
     m_componentRows->setRows(cells);
     m_components->resizeColumnToContents(0);
     if (!m_componentList.isEmpty())
         m_components->setCurrentIndex(m_componentRows->index(0, 0));
     else
         field(QStringLiteral("NOMEPROD"))->clear();
+    m_listing = false;
     field(QStringLiteral("CUSTO"))->setText(FormatNumber(QStringLiteral("0.00"), cost));
-    m_newComponent = false;
+    m_editing.reset();
 }
 
 bool KitEditor::storeKit()
@@ -491,7 +501,7 @@ void KitEditor::leaveComponentCode()
     if (code.isEmpty())
         return; // nothing typed: nothing to check
     product->setText(code);
-    const bool byEnter = product->hasFocus();
+    const bool byEnter = focusWidget() == product; // not left for another field: Enter
     try {
         field(QStringLiteral("NOMEPROD"))->setText(CheckComponent(main(), m_kit, code));
     } catch (const InputRefused &e) {
@@ -525,7 +535,7 @@ void KitEditor::newComponent()
 {
     if (m_kit.trimmed().isEmpty())
         return;
-    m_newComponent = true;
+    m_editing.reset();
     m_components->clearSelection();
     field(QStringLiteral("NOMEPROD"))->clear();
     field(QStringLiteral("CODPROD"))->setFocus(); // entering it empties both fields
@@ -540,11 +550,8 @@ void KitEditor::confirmComponent()
     try {
         CheckComponent(main(), m_kit, code);
         quantity = ComponentQuantity(quantityField->text());
-        const QModelIndex current = m_components->currentIndex();
-        const bool editing = !m_newComponent && current.isValid() && m_components->selectionModel()->isSelected(current)
-            && current.row() < m_componentList.size();
-        if (editing)
-            ChangeKitComponent(main(), m_componentList.at(current.row()).id, m_kit, code, quantity);
+        if (m_editing)
+            ChangeKitComponent(main(), *m_editing, m_kit, code, quantity);
         else
             AddKitComponent(*m_session.connections, m_kit, code, quantity);
     } catch (const InputRefused &e) {

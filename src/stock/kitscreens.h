@@ -84,7 +84,10 @@ private:
     BoundFields m_fields;
     QString m_kit;
     bool m_creating = false;       // "Novo Kit": the new-code field waits for a code
-    bool m_newComponent = false;   // "Novo Prod": the component fields make a new component
+    // The component the operator picked in the grid: "Confirma" gives it the typed product and
+    // quantity. Without one (after "Novo Prod", after each store) "Confirma" adds a component.
+    std::optional<int> m_editing;
+    bool m_listing = false;        // the grid is being filled, not moved by the operator
     bool m_keepingFocus = false;   // the cursor goes back to a field after a message
 };
 

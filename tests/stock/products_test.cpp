@@ -8,7 +8,10 @@
 #include "platform/sql.h"
 #include "stock/kits.h"
 #include "stock/productscreens.h"
+#include "ui/fields.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -193,6 +197,17 @@ TEST_F(Products, ConfirmStoresWhatWasTypedInCapitalsAndOnlyWhenSomethingChanged)
     EXPECT_EQ(screen.focusWidget(), screen.field(QStringLiteral("VALOR")));
     EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "VALOR").toDouble(), 12.5);
     EXPECT_EQ(version(), before);
+
+    // A 1,000-character paste: the field keeps what the column takes and says so at once.
+    TypeInto(screen.field(QStringLiteral("VALOR")), QStringLiteral("12,5"));
+    QLineEdit *name = screen.field(QStringLiteral("NOME"));
+    TypeInto(name, QString());
+    QApplication::clipboard()->setText(QString(1000, QLatin1Char('X')));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QString(40, QLatin1Char('X')));
+    EXPECT_EQ(QToolTip::text(), CutText(QStringLiteral("Produto"), 40));
+    QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(column(QStringLiteral("1"), "NOME").toString(), QString(40, QLatin1Char('X')));
 }
 
 TEST_F(Products, ACodeInUseOrNoCodeIsSaidAndNothingIsStored)
