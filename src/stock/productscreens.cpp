@@ -51,7 +51,9 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
     m_frame->addToolWidget(m_navigation);
     // "Retornar" stands apart, at the right end of the toolbar.
     auto *gap = new QWidget(this);
-    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHorizontalStretch(255);
+    gap->setSizePolicy(wide);
     m_frame->addToolWidget(gap);
     m_buttons << m_frame->addToolButton(QStringLiteral("Retornar"));
 
@@ -80,7 +82,7 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
     QLineEdit *name = text("NOME", "Produto", width("NOME", 40));
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("CLASSE"));
-    m_group->setMinimumWidth(WidthForChars(m_group, 20));
+    m_group->setFixedWidth(WidthForChars(m_group, 20) + 30); // room for the arrow
     rows.add(QStringLiteral("Grupo/Familia"), m_group);
     QLineEdit *unit = text("UNIDADE", "Unidade", width("UNIDADE", 2));
 
@@ -307,6 +309,7 @@ bool ProductRegistry::confirm()
     ColumnValues loaded = m_fields.loaded();
     loaded << ColumnValue{"CLASSE", m_loadedGroup};
     const int id = *m_currentId;
+    const bool hadName = !valueIn(loaded, "NOME").toString().trimmed().isEmpty();
     try {
         SaveProductChanges(main(), id, loaded, edited);
     } catch (const InputRefused &e) {
@@ -327,13 +330,18 @@ bool ProductRegistry::confirm()
         return false;
     }
     refreshList();
-    if (showProduct(id) && field(QStringLiteral("NOME"))->text().isEmpty() && !m_nameless.contains(id))
+    // A name cleared here makes the product one to delete on leaving; a row another desk has not
+    // named yet stays theirs.
+    if (showProduct(id) && hadName && field(QStringLiteral("NOME"))->text().isEmpty() && !m_nameless.contains(id))
         m_nameless << id;
     return true;
 }
 
 void ProductRegistry::newProduct()
 {
+    // What was typed into the product on screen is kept before the next one is started.
+    if (!confirm())
+        return;
     int id = 0;
     try {
         id = CreatePlaceholderProduct(*m_session.connections);

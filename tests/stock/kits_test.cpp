@@ -80,6 +80,11 @@ TEST_F(Kits, TheCostIsEachQuantityTimesItsProductsCostAsTheProductsAreNow)
     EXPECT_EQ(editor.field(QStringLiteral("CUSTO"))->text(), QStringLiteral("9,00"));
     EXPECT_EQ(editor.field(QStringLiteral("VALOT"))->text(), QStringLiteral("80,00"));
 
+    // What is typed into the kit is kept when the editor moves on, as when it is confirmed.
+    TypeInto(editor.field(QStringLiteral("NOME")), QStringLiteral("hidratacao plus"));
+    click(editor.navigation()->button(Move::Last));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NOME FROM KITMASTER")).toString(), QStringLiteral("HIDRATACAO PLUS"));
+
     // A component whose product is gone adds nothing and shows no name.
     RunSql(mainDb(), QStringLiteral("DELETE FROM PRODUTOS WHERE CODIGO = 'B'"));
     EXPECT_DOUBLE_EQ(KitCost(mainDb(), QStringLiteral("K1")), 4.0);

@@ -98,6 +98,22 @@ TEST_F(Products, NovoTwiceThenRetornarDeletesBothPlaceholdersAndTheirIdsAreNotRe
     EXPECT_GT(CreatePlaceholderProduct(conns()), second);
 }
 
+TEST_F(Products, NovoKeepsWhatWasTypedIntoTheProductBefore)
+{
+    ProductRegistry screen(session);
+    open(screen);
+    QTest::mouseClick(screen.button(QStringLiteral("Novo")), Qt::LeftButton);
+    const int first = *screen.currentId();
+    TypeInto(screen.field(QStringLiteral("NOME")), QStringLiteral("corte masculino"));
+    TypeInto(screen.field(QStringLiteral("VALOR")), QStringLiteral("35"));
+    QTest::mouseClick(screen.button(QStringLiteral("Novo")), Qt::LeftButton);
+    EXPECT_NE(*screen.currentId(), first);
+    QTest::mouseClick(screen.button(QStringLiteral("Retornar")), Qt::LeftButton);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("PRODUTOS")), 1);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NOME FROM PRODUTOS WHERE ID = ?"), {first}).toString(),
+              QStringLiteral("CORTE MASCULINO"));
+}
+
 TEST_F(Products, AnIdWhoseTextIsAlreadyACodeIsPassedOver)
 {
     // A code typed by hand that the generator is about to reach.
@@ -342,6 +358,18 @@ TEST_F(Products, FailuresHalfWayLeaveEverythingAsItWasAndAreShownWithTheServersT
     EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("recusado pelo teste")));
     EXPECT_EQ(screen.field(QStringLiteral("NOME"))->text(), QStringLiteral("RECUSAR"));
     EXPECT_EQ(ValueOf(db, QStringLiteral("SELECT NOME FROM PRODUTOS")).toString(), QStringLiteral("CREME"));
+
+    // No new identity can be read: "Novo" says so, with the server's words, and stores nothing.
+    TypeInto(screen.field(QStringLiteral("NOME")), QStringLiteral("CREME"));
+    RunSql(db, QStringLiteral("DELETE FROM GeraID"));
+    boxes.clear();
+    QTest::mouseClick(screen.button(QStringLiteral("Novo")), Qt::LeftButton);
+    ASSERT_EQ(boxes.failures().size(), 1);
+    EXPECT_TRUE(boxes.failures().first().startsWith(QStringLiteral(" Ultimo codigo não é numerico,\nimpossivel gerar codigo "
+                                                                   "automatico \nuse a Opção \"ADCIONAR\" um codigo manual ")));
+    EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("GeraID")));
+    EXPECT_EQ(CountRows(db, QStringLiteral("PRODUTOS")), 1);
+    EXPECT_EQ(screen.field(QStringLiteral("CODIGO"))->text(), QStringLiteral("7"));
 }
 
 TEST_F(Products, LocalizarShowsTheProductChosenInTheLookup)
