@@ -10,6 +10,8 @@
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
+#include "stock/kitscreens.h"
+#include "stock/productscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -202,6 +204,14 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("products"), [this]() {
+        ProductRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("kits"), [this]() {
+        KitEditor screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace orlena {
@@ -83,6 +84,21 @@ void DecimalCommaField(QLineEdit *edit)
         t.replace(QLatin1Char('.'), QLatin1Char(','));
         edit->setText(t);
         edit->setCursorPosition(pos);
+    });
+}
+
+QString CutText(const QString &caption, int maxLength)
+{
+    return QStringLiteral("%1: no máximo %2 caracteres; o restante não foi aceito.").arg(caption).arg(maxLength);
+}
+
+void TellWhenCut(QLineEdit *edit, const QString &caption)
+{
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, caption] {
+        // Refusals by a validator or a mask are no cut.
+        if (edit->maxLength() <= 0 || edit->text().size() < edit->maxLength())
+            return;
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), CutText(caption, edit->maxLength()), edit);
     });
 }
 

@@ -26,6 +26,13 @@ void StarPasswordEcho(QLineEdit *edit);
 // A typed "." becomes the decimal comma.
 void DecimalCommaField(QLineEdit *edit);
 
+// A field as wide as its column keeps only what fits: when typing or a paste goes beyond its
+// length, the operator is told at the field ("<caption>: no máximo N caracteres") instead of
+// the rest vanishing unseen.
+void TellWhenCut(QLineEdit *edit, const QString &caption);
+// The text TellWhenCut shows for a field of that caption and length.
+QString CutText(const QString &caption, int maxLength);
+
 // A masked date field "dd/mm/yy" (eight characters, blanks shown as "_"), and the date it
 // holds: std::nullopt for an incomplete or impossible date (day 40, month 13).
 void DateMask(QLineEdit *edit);
