@@ -149,7 +149,6 @@ KitEditor::KitEditor(Session &session, QWidget *parent) : QDialog(parent), m_ses
     kitRows.add(QStringLiteral("Codigo"), codeRow, newCode);
     QLineEdit *name = kitRows.line(QStringLiteral("Nome"), width("KITMASTER", "NOME", 30), "NOME");
     ForceUpperCase(name);
-    TellWhenCut(name, QStringLiteral("Nome"));
     m_fieldsByName.insert(QStringLiteral("NOME"), name);
     QLineEdit *value = amount("VALOT", QStringLiteral("Valor"));
     kitRows.add(QStringLiteral("Valor"), value);

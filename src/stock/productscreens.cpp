@@ -72,7 +72,6 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
     const auto text = [&](const char *column, const char *caption, int chars) {
         QLineEdit *edit = rows.line(QString::fromUtf8(caption), chars, column);
         ForceUpperCase(edit);
-        TellWhenCut(edit, QString::fromUtf8(caption));
         m_fieldsByColumn.insert(QLatin1String(column), edit);
         m_captions.insert(QLatin1String(column), QString::fromUtf8(caption));
         m_fields.bind(QLatin1String(column), edit);

@@ -110,6 +110,8 @@ QLineEdit *FormRows::line(const QString &caption, int chars, const char *objectN
     if (chars > 0) {
         edit->setMaxLength(chars);
         edit->setFixedWidth(WidthForChars(edit, chars));
+        // A long paste keeps what fits, and the operator sees that the rest was not taken.
+        TellWhenCut(edit, caption);
     }
     add(caption, edit);
     return edit;
