@@ -65,9 +65,11 @@ BarcodeLabelScreen::BarcodeLabelScreen(Session &session, QWidget *parent) : QDia
         f->setMaxLength(codeWidth);
         f->setFixedWidth(WidthForChars(f, codeWidth));
     }
+    codes->setSpacing(8);
     codes->addWidget(m_first);
     codes->addWidget(new QLabel(QStringLiteral("a"), this));
     codes->addWidget(m_last);
+    codes->addStretch();
     rows.add(QStringLiteral("Codigo"), codes, m_first);
     frame.body()->addLayout(rows.layout());
 

@@ -32,6 +32,7 @@ public:
         field->setFixedWidth(WidthForChars(field, 6));
         field->setText(QString::number(ReadLabelHeight()));
         restore = new QPushButton(QStringLiteral("Restaurar Padrão"), this);
+        restore->setObjectName(QStringLiteral("restaurar"));
         restore->setAutoDefault(false);
         EnterPresses(restore, restore);
         row->addWidget(field);

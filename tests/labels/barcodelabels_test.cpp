@@ -113,6 +113,19 @@ TEST(BarcodeLabelRows, CodeFieldsWriteWholeNumbersWithSixDigits)
         EXPECT_EQ(ProductCodeText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.left)) << c.typed;
 }
 
+TEST(BarcodeLabelRows, ThirteenDigitsPrintAsEan13AndEverythingElseAsCode39)
+{
+    const struct {
+        const char *code;
+        const char *symbology;
+    } cases[] = {{"7891234567895", "EAN-13"},  {" 7891234567895 ", "EAN-13"},
+                 {"7891234567890", "Code 39"}, // a wrong check digit cannot be an EAN-13
+                 {"789123456789A", "Code 39"}, {"123", "Code 39"}, {"000045", "Code 39"},
+                 {"78912345678951", "Code 39"}, {"AÇÃO", ""}}; // no bars carry these letters
+    for (const auto &c : cases)
+        EXPECT_EQ(SymbologyName(QString::fromUtf8(c.code)), QString::fromUtf8(c.symbology)) << c.code;
+}
+
 TEST_F(BarcodeLabels, GeometryFileMissingOrWithGarbageLines)
 {
     // No file: the same values for both prints; the adjustment screen offers the range print's.

@@ -225,8 +225,15 @@ TEST_F(LabelScreens, MailingFilterChoicesAndTheHeightBothScreensShare)
         EXPECT_EQ(screen.height()->text(), QStringLiteral("100"));
         EXPECT_EQ(fileLines(QStringLiteral("EtiHist.INI")), QStringList{QStringLiteral("100")});
     }
+    writeFile(QStringLiteral("EtiHist.INI"), {QStringLiteral("130")});
     MailingLabelScreen again(session);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    EXPECT_EQ(again.height()->text(), QStringLiteral("130"));
+    // "Restaurar Padrão" puts 100 back, for the next time too.
+    QTest::mouseClick(again.findChild<QPushButton *>(QStringLiteral("restaurar")), Qt::LeftButton);
     EXPECT_EQ(again.height()->text(), QStringLiteral("100"));
+    EXPECT_EQ(fileLines(QStringLiteral("EtiHist.INI")), QStringList{QStringLiteral("100")});
 }
 
 TEST_F(LabelScreens, TheReturnListRefusesADateThatIsNoDate)
