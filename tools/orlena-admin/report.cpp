@@ -143,8 +143,8 @@ const std::vector<ReportDef> &Reports()
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
              return SupplierList(c.db(Db::Main), company);
          }},
-        {"barcode-labels", "etiquetas com código de barras: faixa de códigos (--codes, --copies, --per-row, --paper, "
-                           "--no-price, --company) ou a página de até 15 códigos (--lines)",
+        {"barcode-labels", "etiquetas com código de barras de uma faixa de códigos, ou (--lines) a página\n"
+                           "                  de até 15 códigos; posições de etiqueta1.INI desta estação",
          BarcodeLabels},
         {"mailing-labels", "mala direta, etiquetas de endereço (--filter, --value, --height)", MailingLabels},
         {"return-labels", "etiquetas dos clientes com retorno no período (--from, --to, --height)", ReturnLabels},
