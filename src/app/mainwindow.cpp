@@ -8,6 +8,8 @@
 #include "app/usermaintenance.h"
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
+#include "labels/barcodelabelscreens.h"
+#include "labels/mailinglabelscreens.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
@@ -212,6 +214,18 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("kits"), [this]() {
         KitEditor screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("barcodelabels"), [this]() {
+        BarcodeLabelScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("mailinglabels"), [this]() {
+        MailingLabelScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("returnlabels"), [this]() {
+        ReturnLabelScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {

@@ -37,8 +37,20 @@ int PaintLabels(const LabelSheet &sheet, QPainter &painter, QPagedPaintDevice &d
             f.setBold(item.bold);
             painter.setFont(f);
             painter.setPen(Qt::black);
+            QString text = item.text;
+            if (item.width > 0) {
+                // Labels sit side by side: a long name must not run into the next label. A
+                // smaller font keeps every letter (an address must reach its street).
+                const double room = item.width * px;
+                const double wide = QFontMetricsF(f, &device).horizontalAdvance(text);
+                if (wide > room) {
+                    f.setPointSizeF(qMax(qMax(4.0, item.fontPt * 0.5), item.fontPt * room / wide * 0.98));
+                    painter.setFont(f);
+                    text = QFontMetricsF(f, &device).elidedText(text, Qt::ElideRight, room);
+                }
+            }
             const QFontMetricsF fm(f, &device);
-            painter.drawText(QPointF(item.x * px, rowTop + item.y * px + fm.ascent()), item.text);
+            painter.drawText(QPointF(item.x * px, rowTop + item.y * px + fm.ascent()), text);
         }
     }
     return pages;

@@ -26,7 +26,8 @@ struct LabelItem {
     double fontPt = 7;
     bool bold = false;
     std::optional<Bars> bars; // a barcode instead of a text
-    double width = 0;         // for a barcode: its size in pixels
+    double width = 0;         // for a barcode: its size in pixels; for a text: the widest it may
+                              // print (0: no limit), see PaintLabels
     double height = 0;
 };
 
@@ -43,6 +44,8 @@ struct LabelSheet {
 };
 
 // Paints the rows, as many per page as fit below the top margin. Returns the number of pages.
+// A text wider than its item's width is printed in a smaller font, down to half its size (never
+// below 4 points); only what still does not fit then is cut, with an ellipsis.
 int PaintLabels(const LabelSheet &sheet, QPainter &painter, QPagedPaintDevice &device);
 
 } // namespace orlena::report

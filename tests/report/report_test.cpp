@@ -168,3 +168,48 @@ TEST(ReportEngine, LabelBarcodesScan)
         EXPECT_EQ(QString::fromStdString(result.text()), QLatin1String(cases[r].code));
     }
 }
+
+TEST(ReportEngine, LabelTextsStayWithinTheirWidth)
+{
+    LabelSheet sheet;
+    sheet.name = QStringLiteral("larguras");
+    sheet.rowPitch = 100;
+    sheet.topMarginMm = 10;
+    const auto text = [](double x, double y, const QString &t, double width) {
+        LabelItem item;
+        item.x = x;
+        item.y = y;
+        item.text = t;
+        item.fontPt = 9;
+        item.width = width;
+        return item;
+    };
+    LabelRow row;
+    // A little too wide: printed whole in a smaller font. Far too wide: cut at the edge.
+    row.items << text(40, 8, QStringLiteral("MARIA APARECIDA DOS SANTOS"), 150)
+              << text(40, 30, QString(1000, QLatin1Char('W')) + QStringLiteral("FIM"), 150)
+              << text(250, 8, QStringLiteral("VIZINHA"), 150);
+    sheet.rows << row;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("l.pdf"));
+    ASSERT_TRUE(WritePdf(PagesOf(sheet), pdf));
+    const QString page = PdfPages(pdf).value(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("MARIA APARECIDA DOS SANTOS"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("VIZINHA")));
+    EXPECT_FALSE(page.contains(QStringLiteral("FIM")));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                         dir.filePath(QStringLiteral("l"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage image = QImage(dir.filePath(QStringLiteral("l.png"))).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(image.isNull());
+    // Nothing between the end of the 150 pixels and the next text.
+    const double k = 300.0 / 96.0;
+    const int top = int(10 / 25.4 * 300), bottom = top + int(100 * k);
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = int((40 + 151) * k); x < int(249 * k); ++x)
+            ink += image.pixelColor(x, y).value() < 160;
+    EXPECT_EQ(ink, 0);
+}

@@ -3,6 +3,8 @@
 #include "admin.h"
 #include "reportargs.h"
 #include "data/session.h"
+#include "labels/barcodelabels.h"
+#include "labels/mailinglabels.h"
 #include "platform/dberror.h"
 #include "report/render.h"
 #include "stock/supplierlist.h"
@@ -24,6 +26,116 @@ struct ReportDef {
     std::function<report::Output(Connections &, const CompanyValues &, const ReportArgs &)> build;
 };
 
+int WholeNumber(const ReportArgs &args, const char *option, int fallback)
+{
+    const std::optional<int> n = args.number(option, fallback);
+    if (!n)
+        throw BadOption{QStringLiteral("--%1: informe um número inteiro.").arg(QLatin1String(option))};
+    return *n;
+}
+
+report::Paper PaperOf(const ReportArgs &args)
+{
+    if (!args.isSet("paper"))
+        return report::Paper::Letter;
+    const QString p = args.value("paper").trimmed().toLower();
+    if (p == QLatin1String("a4"))
+        return report::Paper::A4;
+    if (p == QLatin1String("letter") || p == QLatin1String("carta"))
+        return report::Paper::Letter;
+    throw BadOption{QStringLiteral("--paper: letter ou a4.")};
+}
+
+int LabelHeight(const ReportArgs &args)
+{
+    const int h = WholeNumber(args, "height", ReadLabelHeight());
+    if (h <= 0)
+        throw BadOption{QStringLiteral("--height: a altura é um número inteiro de pixels maior que zero.")};
+    return h;
+}
+
+QDate DateOf(const ReportArgs &args, const char *option)
+{
+    const std::optional<QDate> d = args.date(option);
+    if (!args.isSet(option))
+        throw BadOption{QStringLiteral("--%1: informe a data (DD/MM/AA).").arg(QLatin1String(option))};
+    if (!d)
+        throw BadOption{QStringLiteral("--%1: Data Incorreta (%2); informe DD/MM/AA.").arg(QLatin1String(option), args.value(option))};
+    return *d;
+}
+
+report::Output BarcodeLabels(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    const QSqlDatabase main = c.db(Db::Main);
+    if (args.isSet("lines")) {
+        for (const char *rangeOnly : {"codes", "copies", "per-row", "no-price", "company", "paper"})
+            if (args.isSet(rangeOnly))
+                throw BadOption{QStringLiteral("--%1 não vale para a página de etiquetas (--lines): a página sai em A4, "
+                                               "quatro etiquetas de cada código, com o nome da empresa cadastrada.")
+                                    .arg(QLatin1String(rangeOnly))};
+        const QStringList lines = args.value("lines").split(QLatin1Char(','));
+        if (lines.size() > PageLines)
+            throw BadOption{QStringLiteral("--lines: no máximo %1 códigos.").arg(PageLines)};
+        return PageLabels(main, lines, company.CompanyName, ReadLabelGeometry(LabelPrint::Page));
+    }
+    RangeChoice choice;
+    if (args.isSet("codes")) {
+        const QStringList bounds = args.value("codes").split(QLatin1Char('-'));
+        if (bounds.size() != 2)
+            throw BadOption{QStringLiteral("--codes: informe a faixa como INICIAL-FINAL, por exemplo 000001-000020.")};
+        choice.first = ProductCodeText(bounds.at(0));
+        choice.last = ProductCodeText(bounds.at(1));
+    } else if (const auto bounds = ProductCodeBounds(main)) {
+        choice.first = bounds->first;
+        choice.last = bounds->second;
+    } else {
+        choice.first = choice.last = QString(); // no products: a sheet with no labels
+    }
+    const int copies = WholeNumber(args, "copies", 1);
+    if (copies != 1 && (copies < 4 || copies > 60 || copies % 4 != 0))
+        throw BadOption{QStringLiteral("--copies: 1, 4, 8, 12 ... 60.")};
+    choice.copiesChoice = copies == 1 ? 0 : copies / 4;
+    choice.perRow = WholeNumber(args, "per-row", 4);
+    if (choice.perRow < 1 || choice.perRow > 4)
+        throw BadOption{QStringLiteral("--per-row: de 1 a 4 etiquetas por linha.")};
+    choice.noPrice = args.isSet("no-price");
+    choice.company = args.isSet("company") ? args.value("company") : company.CompanyName;
+    choice.paper = PaperOf(args);
+    return RangeLabels(main, choice, ReadLabelGeometry(LabelPrint::Range));
+}
+
+report::Output MailingLabels(Connections &c, const CompanyValues &, const ReportArgs &args)
+{
+    const QString f = args.isSet("filter") ? args.value("filter").trimmed().toLower() : QStringLiteral("all");
+    MailingFilter filter = MailingFilter::All;
+    if (f == QLatin1String("month"))
+        filter = MailingFilter::BirthdayMonth;
+    else if (f == QLatin1String("client"))
+        filter = MailingFilter::Client;
+    else if (f != QLatin1String("all"))
+        throw BadOption{QStringLiteral("--filter: all, month ou client.")};
+    int value = 0;
+    if (filter != MailingFilter::All) {
+        if (!args.isSet("value"))
+            throw BadOption{filter == MailingFilter::BirthdayMonth ? QStringLiteral("--value: informe o mês (1 a 12).")
+                                                                   : QStringLiteral("--value: informe o código do cliente.")};
+        value = WholeNumber(args, "value", 0);
+        if (filter == MailingFilter::BirthdayMonth && (value < 1 || value > 12))
+            throw BadOption{QStringLiteral("--value: o mês vai de 1 a 12.")};
+    }
+    const int height = LabelHeight(args);
+    return AddressLabels(MailingClients(c.db(Db::Main), filter, value), height, QStringLiteral("Mala Direta"));
+}
+
+report::Output ReturnLabels(Connections &c, const CompanyValues &, const ReportArgs &args)
+{
+    const QDate from = DateOf(args, "from");
+    const QDate to = DateOf(args, "to");
+    const int height = LabelHeight(args);
+    return AddressLabels(ReturnClients(c.db(Db::History), c.db(Db::Main), from, to), height,
+                         QStringLiteral("Gerar Etiquetas"));
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -31,6 +143,11 @@ const std::vector<ReportDef> &Reports()
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
              return SupplierList(c.db(Db::Main), company);
          }},
+        {"barcode-labels", "etiquetas com código de barras de uma faixa de códigos, ou (--lines) a página\n"
+                           "                  de até 15 códigos; posições de etiqueta1.INI desta estação",
+         BarcodeLabels},
+        {"mailing-labels", "mala direta, etiquetas de endereço (--filter, --value, --height)", MailingLabels},
+        {"return-labels", "etiquetas dos clientes com retorno no período (--from, --to, --height)", ReturnLabels},
     };
     return reports;
 }
