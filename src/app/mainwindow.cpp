@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "cash/cashscreens.h"
+#include "counter/paymethodscreen.h"
 #include "platform/calculator.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
@@ -202,6 +203,10 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("cash"), [this]() {
         CashSessionScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("paymethods"), [this]() {
+        PaymentMethodScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {
