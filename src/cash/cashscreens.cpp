@@ -30,6 +30,50 @@ QPushButton *makeButton(const QString &caption, const char *objectName, QWidget 
     return b;
 }
 
+// "&Confirme" and "Reabrir &Caixa" share Alt+C. Qt counts a disabled button's mnemonic too,
+// which would make Alt+C ambiguous while "&Confirme" is disabled; the mnemonic is kept only
+// while the button can be pressed, so Alt+C reaches the one that can.
+class MnemonicWhileEnabled : public QObject {
+public:
+    explicit MnemonicWhileEnabled(QPushButton *button)
+        : QObject(button), m_button(button), m_caption(button->text())
+    {
+        button->installEventFilter(this);
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button && event->type() == QEvent::EnabledChange)
+            update();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void update()
+    {
+        QString text = m_caption;
+        if (!m_button->isEnabled())
+            text.remove(QLatin1Char('&'));
+        if (m_button->text() != text)
+            m_button->setText(text);
+    }
+    QPushButton *m_button;
+    QString m_caption;
+};
+
+// A field for a number, as wide as `chars` digits but without a length limit: a paste too long
+// for it must be refused as no number, not cut down to another number.
+QLineEdit *numberField(const char *objectName, int chars, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setFixedWidth(WidthForChars(edit, chars));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
 QFrame *separator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -76,11 +120,12 @@ CashSessionScreen::CashSessionScreen(Session &session, QWidget *parent) : QDialo
     FormRows open(this);
     m_date = open.line(QStringLiteral("Data"), 8, "data");
     DateMask(m_date);
-    m_amount = open.line(QStringLiteral("Valor abertura do caixa"), 14, "abertura");
+    m_amount = numberField("abertura", 14, this);
+    open.add(QStringLiteral("Valor abertura do caixa"), m_amount);
     m_amount->setText(QStringLiteral("0"));
-    m_amount->setAlignment(Qt::AlignRight);
     DecimalCommaField(m_amount);
     m_confirmOpen = makeButton(QStringLiteral("&Confirme"), "confirme", this);
+    new MnemonicWhileEnabled(m_confirmOpen);
     open.layout()->addWidget(m_confirmOpen, 1, 2, Qt::AlignLeft);
     open.layout()->setColumnStretch(3, 1);
     m_frame->body()->addLayout(open.layout());
@@ -99,9 +144,9 @@ CashSessionScreen::CashSessionScreen(Session &session, QWidget *parent) : QDialo
     m_reopenButton = makeButton(QStringLiteral("Reabrir &Caixa"), "reabrir", this);
     m_frame->body()->addWidget(m_reopenButton, 0, Qt::AlignLeft);
     FormRows reopenRows(this);
-    m_reopen = reopenRows.line(QStringLiteral("Reabrir Caixa de numero"), 9, "reabrirnumero");
+    m_reopen = numberField("reabrirnumero", 9, this);
+    reopenRows.add(QStringLiteral("Reabrir Caixa de numero"), m_reopen);
     m_reopen->setText(QStringLiteral("0"));
-    m_reopen->setAlignment(Qt::AlignRight);
     auto *hint = new QLabel(QStringLiteral("somente para\nlanc. Cx ja Fechado"), this);
     hint->setObjectName(QStringLiteral("dica"));
     reopenRows.layout()->addWidget(hint, 0, 2);
@@ -270,7 +315,7 @@ CashPicker::CashPicker(const QSqlDatabase &main, QWidget *parent)
     this->rows()->setRows(rows);
     grid()->resizeColumnsToContents();
     grid()->setFocus();
-    resize(360, 460);
+    resize(300, 460);
 }
 
 int PickCashSession(const QSqlDatabase &main, QWidget *parent)

@@ -83,17 +83,22 @@ TEST_F(CashScreen, ADateThatIsNoDateOrAnAmountThatIsNoNumberOpensNothing)
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     press(screen.openButton());
+    // Day 40, month 13, a date left half typed, letters, nothing, a 1,000-digit paste.
     const struct {
-        const char *date;
-        const char *amount;
-    } cases[] = {{"", "10"}, {"400124", "10"}, {"011324", "10"}, {"3101", "10"}, {"150324", "1a"}, {"150324", ""}};
+        QString date;
+        QString amount;
+    } cases[] = {{QString(), QStringLiteral("10")},         {QStringLiteral("400124"), QStringLiteral("10")},
+                 {QStringLiteral("011324"), QStringLiteral("10")}, {QStringLiteral("3101"), QStringLiteral("10")},
+                 {QStringLiteral("150324"), QStringLiteral("1a")}, {QStringLiteral("150324"), QString()},
+                 {QStringLiteral("150324"), QString(1000, QLatin1Char('9'))}};
     MessageBoxes boxes;
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.date) + " / " + c.amount);
+        SCOPED_TRACE(QString(c.date + QStringLiteral(" / ") + c.amount.left(20)).toStdString());
         boxes.clear();
         screen.dateField()->clear();
-        TypeInto(screen.dateField(), QString::fromUtf8(c.date));
-        screen.amountField()->setText(QString::fromUtf8(c.amount));
+        TypeInto(screen.dateField(), c.date);
+        screen.amountField()->setText(c.amount);
+        EXPECT_EQ(screen.amountField()->text(), c.amount); // nothing cut
         press(screen.confirmOpenButton());
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("|        Preencha os Campos Data e Valor       |")});
         EXPECT_EQ(screen.focusWidget(), screen.dateField());
@@ -207,6 +212,20 @@ TEST_F(CashScreen, ReopeningAsTheFieldIsLeft)
     press(screen.openButton());
     press(screen.confirmOpenButton());
     EXPECT_EQ(control("CAIXA"), 13);
+}
+
+TEST_F(CashScreen, AltCReachesReabrirCaixaWhileConfirmeIsDisabled)
+{
+    CashSessionScreen screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    // A mnemonic clicks its button a moment later (the button is shown going down first).
+    QTest::keyClick(screen.windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_TRUE(screen.reopenField()->isEnabled());
+    EXPECT_EQ(screen.focusWidget(), screen.reopenField());
+    press(screen.openButton());
+    EXPECT_EQ(screen.confirmOpenButton()->text(), QStringLiteral("&Confirme"));
 }
 
 class CashPick : public LocalDbTest {
