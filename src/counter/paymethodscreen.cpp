@@ -78,7 +78,10 @@ PaymentMethodScreen::PaymentMethodScreen(Session &session, QWidget *parent) : QD
     m_kind = rows.line(QStringLiteral("BX"), TextWidth(main, QStringLiteral("FORMAPAGA"), QStringLiteral("BX"), 1), "bx");
     for (QLineEdit *f : {m_code, m_name, m_kind})
         ForceUpperCase(f);
-    m_frame->body()->addLayout(rows.layout());
+    auto *fieldsRow = new QHBoxLayout;
+    fieldsRow->addLayout(rows.layout());
+    fieldsRow->addStretch();
+    m_frame->body()->addLayout(fieldsRow);
     m_fields.bind(QStringLiteral("NOME"), m_name);
     m_fields.bind(QStringLiteral("BX"), m_kind);
 
