@@ -208,10 +208,12 @@ TEST_F(CashScreen, ReopeningAsTheFieldIsLeft)
     EXPECT_EQ(screen.statusLabel()->text(), QStringLiteral("Caixa Fechado"));
     EXPECT_TRUE(boxes.texts.isEmpty());
 
-    // The next opening numbers on from the counter.
+    // The next opening, with today's date and the amount left at 0, numbers on from the counter.
     press(screen.openButton());
     press(screen.confirmOpenButton());
     EXPECT_EQ(control("CAIXA"), 13);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT DATA FROM CONTDATA WHERE CAIXA = 13")).toDate(), QDate::currentDate());
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT ABERTURA FROM CONTDATA WHERE CAIXA = 13")).toDouble(), 0.0);
 }
 
 TEST_F(CashScreen, AltCReachesReabrirCaixaWhileConfirmeIsDisabled)
