@@ -10,6 +10,8 @@
 #include "app/settingsfiles.h"
 #include "labels/barcodelabelscreens.h"
 #include "labels/mailinglabelscreens.h"
+#include "cash/cashscreens.h"
+#include "counter/paymethodscreen.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
@@ -226,6 +228,14 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("returnlabels"), [this]() {
         ReturnLabelScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("cash"), [this]() {
+        CashSessionScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("paymethods"), [this]() {
+        PaymentMethodScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {

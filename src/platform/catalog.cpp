@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace orlena {
 
@@ -59,16 +60,23 @@ const CatalogColumn *Catalog::column(const QString &table, const QString &column
 }
 
 namespace {
-// One catalog per connection name; the program runs on one thread, as does each test.
+// One catalog per connection name. The program runs on one thread; tests of several desks on
+// the server run each desk's connections on a thread of its own, hence the lock.
 std::map<QString, std::unique_ptr<Catalog>> &cache()
 {
     static std::map<QString, std::unique_ptr<Catalog>> catalogs;
     return catalogs;
 }
+std::mutex &cacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 } // namespace
 
 const Catalog &CatalogOf(const QSqlDatabase &db)
 {
+    const std::lock_guard<std::mutex> guard(cacheLock());
     auto &slot = cache()[db.connectionName()];
     if (!slot)
         slot = std::make_unique<Catalog>(Catalog::read(db));
@@ -77,6 +85,7 @@ const Catalog &CatalogOf(const QSqlDatabase &db)
 
 void ForgetCatalog(const QSqlDatabase &db)
 {
+    const std::lock_guard<std::mutex> guard(cacheLock());
     cache().erase(db.connectionName());
 }
 
