@@ -91,6 +91,8 @@ struct Line {
     double quantity = 0;
     double price = 0;
     int staff = 0;
+    QString staffName;
+    double percent = 0; // the product's commission percentage (PESO)
 };
 
 struct Method {
@@ -100,7 +102,7 @@ struct Method {
 
 class Poster {
 public:
-    Poster(Connections &c, const QSqlDatabase &db, const ClosingInput &in) : m_conns(c), m_db(db), m_in(in) {}
+    Poster(Connections &c, const QSqlDatabase &db, const ClosingInput &in) : m_ids(c), m_db(db), m_in(in) {}
 
     ClosedSale run()
     {
@@ -129,11 +131,13 @@ public:
         m_cash = sale.cash;
         // The closing number, from the shared row itself, inside this transaction.
         SqlRows number = RunSql(m_db, QStringLiteral("UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
-                                                     "RETURNING NUMERADOR"));
+                                                     "RETURNING NUMERADOR, EMPRESA, ENDERECO, CIDADE, ESTADO, FAX"));
         if (!number.next())
             throw DbError(QStringLiteral("O banco de dados não tem a linha da empresa (EMPRESA): não há numeração "
                                          "de vendas."));
         sale.number = number.integer("NUMERADOR");
+        m_company = {number.text("EMPRESA"), number.text("ENDERECO"), number.text("CIDADE"), number.text("ESTADO"),
+                     number.text("FAX")};
         number.finish();
         m_number = sale.number;
         m_n6 = FormatNumber(QStringLiteral("000000"), m_number);
@@ -176,17 +180,21 @@ private:
 
     void readLines()
     {
-        SqlRows rows = RunSql(m_db, QStringLiteral("SELECT CODIGO, NOMEP, QUANT, VALOR, FUNC FROM MESA WHERE MESA = ? "
-                                                   "ORDER BY ID"),
+        // With each line the names and percentages its rows need, in one read.
+        SqlRows rows = RunSql(m_db, QStringLiteral("SELECT m.CODIGO, m.NOMEP, m.QUANT, m.VALOR, m.FUNC, "
+                                                   "(SELECT FIRST 1 v.NOME FROM VENDEDOR v WHERE v.CODIGO = m.FUNC) AS ATENDENTE, "
+                                                   "(SELECT FIRST 1 p.PESO FROM PRODUTOS p WHERE p.CODIGO = m.CODIGO) AS PESO "
+                                                   "FROM MESA m WHERE m.MESA = ? ORDER BY m.ID"),
                               {m_in.comanda});
         while (rows.next())
             m_lines.push_back({rows.text("CODIGO").trimmed(), rows.text("NOMEP"), rows.number("QUANT"),
-                               rows.number("VALOR"), rows.integer("FUNC")});
+                               rows.number("VALOR"), rows.integer("FUNC"), rows.text("ATENDENTE").left(20),
+                               rows.number("PESO")});
     }
 
     void insert(const QString &table, ColumnValues values)
     {
-        values.prepend(ColumnValue{"ID", AllocateId(m_conns, table)});
+        values.prepend(ColumnValue{"ID", m_ids.next(table)});
         InsertRow(m_db, table, values);
     }
 
@@ -313,9 +321,7 @@ private:
                 {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)},
                 {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode},
                 {"CODIGO", l.code}});
-        const double percent = SqlValue(m_db, QStringLiteral("SELECT FIRST 1 PESO FROM PRODUTOS WHERE CODIGO = ?"), {l.code})
-                                   .value_or(QVariant())
-                                   .toDouble();
+        const double percent = l.percent;
         insert(QStringLiteral("SERVICO"),
                {{"DATA", m_date}, {"TIPO", saleLineType()}, {"CAIXA", m_cash},
                 {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))}, {"COMANDA", QString::number(m_in.comanda)},
@@ -327,27 +333,24 @@ private:
     {
         ReceiptInput r;
         r.closingNumber = m_number;
-        SqlRows company = RunSql(m_db, QStringLiteral("SELECT FIRST 1 EMPRESA, ENDERECO, CIDADE, ESTADO, FAX FROM EMPRESA"));
-        if (company.next()) {
-            r.companyName = company.text("EMPRESA");
-            r.companyAddress = company.text("ENDERECO");
-            r.companyCity = company.text("CIDADE");
-            r.companyState = company.text("ESTADO");
-            r.companyPhone = company.text("FAX");
-        }
+        r.companyName = m_company.at(0);
+        r.companyAddress = m_company.at(1);
+        r.companyCity = m_company.at(2);
+        r.companyState = m_company.at(3);
+        r.companyPhone = m_company.at(4);
         r.comanda = m_in.comanda;
         r.clientName = CabmesaNomeCliente(m_db, m_headerClient);
         r.when = m_in.now;
-        const NameLookup staff = NameLookup::staff(m_db);
         for (const Line &l : m_lines)
-            r.lines.push_back({l.name, l.price, l.quantity, staff.name(l.staff)});
+            r.lines.push_back({l.name, l.price, l.quantity, l.staffName});
         r.discount = m_in.discount;
         r.settings = m_in.receipt;
         return ReceiptText(r);
     }
 
-    Connections &m_conns;
+    IdPool m_ids;
     QSqlDatabase m_db;
+    QStringList m_company;
     const ClosingInput &m_in;
     QList<Line> m_lines;
     QList<Method> m_methods;
