@@ -7,18 +7,35 @@ namespace orlena {
 
 int AllocateId(Connections &connections, const QString &generator)
 {
+    return AllocateIds(connections, generator, 1);
+}
+
+int IdPool::next(const QString &generator)
+{
+    const QString key = generator.toUpper();
+    auto &[value, left] = m_free[key];
+    if (left == 0) {
+        value = AllocateIds(m_connections, key, m_block);
+        left = m_block;
+    }
+    --left;
+    return value++;
+}
+
+int AllocateIds(Connections &connections, const QString &generator, int count)
+{
     const GeneratorDef *g = FindGenerator(generator);
     if (!g)
         throw DbError(QStringLiteral("Gerador desconhecido: %1").arg(generator));
     // Generator names cannot be bound; only the fixed names of the schema reach the text.
     const QString table = g->db == Db::Cheques ? QStringLiteral("QGeraID") : QStringLiteral("GeraID");
     const QString sql =
-        QStringLiteral("SELECT GEN_ID(%1,1) AS teste FROM %2").arg(QLatin1String(g->name), table);
+        QStringLiteral("SELECT GEN_ID(%1,%3) AS teste FROM %2").arg(QLatin1String(g->name), table).arg(qMax(1, count));
     const std::optional<QVariant> v = SqlValue(connections.db(g->db), sql);
     if (!v || v->isNull())
         throw DbError(QStringLiteral("A tabela %1 está vazia: não foi possível ler o gerador %2")
                           .arg(table, QLatin1String(g->name)));
-    return static_cast<int>(v->toLongLong());
+    return static_cast<int>(v->toLongLong()) - qMax(1, count) + 1;
 }
 
 } // namespace orlena

@@ -2,6 +2,8 @@
 // Record identity: every new row's ID is the next value of its table's server generator.
 #include "platform/connections.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 
 namespace orlena {
@@ -10,5 +12,24 @@ namespace orlena {
 // it. A value once read is never handed out again, whether or not its row is stored.
 // Throws DbError when the generator is unknown or the read fails.
 int AllocateId(Connections &connections, const QString &generator);
+
+// Takes `count` values of the generator at once and returns the first: the block is first,
+// first + 1, ... first + count - 1, none of them ever handed out again. For work that stores many
+// rows of one table in one go.
+int AllocateIds(Connections &connections, const QString &generator, int count);
+
+// IDs for a piece of work that writes rows of several tables: taken from the generators in
+// blocks, so that a closing of many lines does not ask the server once per row. Values left
+// over when the work ends are simply never used.
+class IdPool {
+public:
+    explicit IdPool(Connections &connections, int block = 16) : m_connections(connections), m_block(block) {}
+    int next(const QString &generator);
+
+private:
+    Connections &m_connections;
+    int m_block;
+    QHash<QString, QPair<int, int>> m_free; // generator -> (next value, values left)
+};
 
 } // namespace orlena

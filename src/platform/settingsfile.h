@@ -27,6 +27,13 @@ public:
             line, [field, def](Values &v, const QString &s) { v.*field = s.isEmpty() ? def : s; },
             [field](const Values &v) { return v.*field; });
     }
+    // A line exactly as written, blanks kept; missing: empty.
+    SettingsFile &raw(int line, QString Values::*field)
+    {
+        return declare(
+            line, [field](Values &v, const QString &s) { v.*field = s; }, [field](const Values &v) { return v.*field; },
+            false);
+    }
     // A whole number; missing or not a whole number: `def`.
     SettingsFile &integer(int line, int Values::*field, int def)
     {
@@ -62,7 +69,7 @@ public:
         const LineFile file = LineFile::load(m_path);
         Values v{};
         for (const Line &l : m_lines)
-            l.parse(v, file.line(l.number).trimmed());
+            l.parse(v, l.trimmed ? file.line(l.number).trimmed() : file.line(l.number));
         return v;
     }
 
@@ -84,11 +91,12 @@ private:
         int number;
         std::function<void(Values &, const QString &)> parse;
         std::function<QString(const Values &)> format;
+        bool trimmed;
     };
     SettingsFile &declare(int line, std::function<void(Values &, const QString &)> parse,
-                          std::function<QString(const Values &)> format)
+                          std::function<QString(const Values &)> format, bool trimmed = true)
     {
-        m_lines.push_back({line, std::move(parse), std::move(format)});
+        m_lines.push_back({line, std::move(parse), std::move(format), trimmed});
         return *this;
     }
     QString m_path;

@@ -173,9 +173,16 @@ Pages PagesOf(const LabelSheet &sheet)
             [&sheet](QPainter &painter, QPagedPaintDevice &device) { return PaintLabels(sheet, painter, device); }};
 }
 
+Pages PagesOf(const TextDocument &text)
+{
+    return {text.name, text.paper,
+            [&text](QPainter &painter, QPagedPaintDevice &device) { return PaintText(text, painter, device); }, true};
+}
+
 void SetUpPrinter(const Pages &pages, QPrinter &printer)
 {
-    printer.setPageSize(pageSize(pages.paper));
+    if (!pages.printerPaper || printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setPageSize(pageSize(pages.paper));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

@@ -4,6 +4,7 @@
 // Pages are painted as they go, so a long report does not grow in memory.
 #include "report/labels.h"
 #include "report/report.h"
+#include "report/textdocument.h"
 
 #include <QString>
 #include <functional>
@@ -25,9 +26,12 @@ struct Pages {
     QString name;
     Paper paper = Paper::Letter;
     std::function<int(QPainter &, QPagedPaintDevice &)> paint;
+    // Printed on whatever paper the printer has (a receipt roll); PDF files still get `paper`.
+    bool printerPaper = false;
 };
 Pages PagesOf(const Report &report);
 Pages PagesOf(const LabelSheet &sheet);
+Pages PagesOf(const TextDocument &text);
 
 // Gives the printer the document's paper, the whole page to paint on, and its name.
 void SetUpPrinter(const Pages &pages, QPrinter &printer);

@@ -23,7 +23,6 @@
 #include <vector>
 
 // Table names, not UTF-16 bytes, when a comparison of counts fails.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 using namespace orlena;
 using namespace orlena::test;

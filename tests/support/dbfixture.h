@@ -2,6 +2,7 @@
 // The five databases of a workstation, made for a test by the same code that sets up an
 // installation, in a folder of their own that disappears afterwards.
 #include "data/dbcreate.h"
+#include "qtprint.h"
 #include "platform/connections.h"
 
 #include <QTemporaryDir>

@@ -1,0 +1,375 @@
+#include "counter/closing.h"
+
+#include "common/numberformat.h"
+#include "data/calculated.h"
+#include "data/identity.h"
+#include "data/tablewrite.h"
+#include "data/transaction.h"
+#include "platform/sql.h"
+
+namespace orlena {
+
+double RoundCents(double value)
+{
+    return ParseNumberText(FormatNumber(QStringLiteral("0.00"), value)).value_or(0);
+}
+
+namespace {
+// The stored amounts keep three decimals, as the books always had them.
+double Round3(double value)
+{
+    return SqlNumber3(value).toDouble();
+}
+
+// A number as Delphi's FloatToStr wrote it into the stock card's history: no fixed decimals,
+// decimal comma.
+QString PlainNumber(double value)
+{
+    QString t = QString::number(value, 'g', 15);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+} // namespace
+
+Balance PaymentBalance(double amountDue, double alreadyPaid, const QList<PaymentRow> &rows)
+{
+    double sum = 0;
+    for (const PaymentRow &r : rows)
+        sum += r.amount;
+    const double d = RoundCents(amountDue - alreadyPaid - sum);
+    return d >= 0 ? Balance{true, d} : Balance{false, -d};
+}
+
+PaymentCheck CheckPayment(double amountDue, const QList<PaymentRow> &rows, const QList<int> &methodsOnFile)
+{
+    PaymentCheck c;
+    for (const PaymentRow &r : rows)
+        if (r.amount > 0 && methodsOnFile.contains(r.methodCode))
+            c.methodAmounts[r.methodCode] += r.amount;
+    double paid = 0;
+    for (double a : std::as_const(c.methodAmounts))
+        paid += a;
+    c.due = RoundCents(amountDue);
+    c.paid = RoundCents(paid);
+    if (c.paid < c.due)
+        return c;
+    c.covers = true;
+    const double d = amountDue - paid;
+    if (d < 0) {
+        c.change = RoundCents(-d);
+        if (methodsOnFile.contains(1))
+            c.methodAmounts[1] -= -d;
+    }
+    return c;
+}
+
+double NetValue(double amount, double fee)
+{
+    return fee > 0 ? amount * (1 - fee / 100) : amount;
+}
+
+ComandaGone::ComandaGone(int comanda)
+    : DbError(QStringLiteral("|   O Serviço %1 já foi fechado ou excluído em outra estação.   |").arg(comanda))
+{
+}
+
+ComandaChanged::ComandaChanged(int comanda, double shown, double now)
+    : DbError(QStringLiteral("Os lançamentos do Serviço %1 mudaram em outra estação (total %2, agora %3).\r\n"
+                             "Confira a conta e feche de novo.")
+                  .arg(comanda)
+                  .arg(FormatNumber(QStringLiteral("0.00"), shown), FormatNumber(QStringLiteral("0.00"), now)))
+{
+}
+
+CashClosed::CashClosed() : DbError(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |")) {}
+
+namespace {
+
+struct Line {
+    QString code;
+    QString name;
+    double quantity = 0;
+    double price = 0;
+    int staff = 0;
+    QString staffName;
+    double percent = 0; // the product's commission percentage (PESO)
+};
+
+struct Method {
+    int code = 0;
+    QString kind;
+};
+
+class Poster {
+public:
+    Poster(Connections &c, const QSqlDatabase &db, const ClosingInput &in) : m_ids(c), m_db(db), m_in(in) {}
+
+    ClosedSale run()
+    {
+        // The comanda is taken first: a second desk closing it too waits here and then finds it
+        // gone, instead of posting it twice.
+        SqlRows header = RunSql(m_db, QStringLiteral("SELECT VENDEDOR, MESA, CLIENTE FROM CABMESA WHERE MESA = ? WITH LOCK"),
+                                {m_in.comanda});
+        if (!header.next())
+            throw ComandaGone(m_in.comanda);
+        m_attendant = header.integer("VENDEDOR");
+        m_headerClient = header.value("CLIENTE");
+        header.finish();
+        readLines();
+        double total = 0;
+        for (const Line &l : m_lines)
+            total += l.quantity * l.price;
+        if (RoundCents(total) != RoundCents(m_in.linesTotal))
+            throw ComandaChanged(m_in.comanda, m_in.linesTotal, total);
+
+        ClosedSale sale;
+        sale.cash = SqlValue(m_db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA")).value_or(0).toInt();
+        if (sale.cash == 0)
+            throw CashClosed();
+        sale.postingDate = m_in.cashDate.isValid() ? m_in.cashDate : m_in.today;
+        m_date = sale.postingDate;
+        m_cash = sale.cash;
+        // The closing number, from the shared row itself, inside this transaction.
+        SqlRows number = RunSql(m_db, QStringLiteral("UPDATE EMPRESA SET NUMERADOR = COALESCE(NUMERADOR, 0) + 1 "
+                                                     "RETURNING NUMERADOR, EMPRESA, ENDERECO, CIDADE, ESTADO, FAX"));
+        if (!number.next())
+            throw DbError(QStringLiteral("O banco de dados não tem a linha da empresa (EMPRESA): não há numeração "
+                                         "de vendas."));
+        sale.number = number.integer("NUMERADOR");
+        m_company = {number.text("EMPRESA"), number.text("ENDERECO"), number.text("CIDADE"), number.text("ESTADO"),
+                     number.text("FAX")};
+        number.finish();
+        m_number = sale.number;
+        m_n6 = FormatNumber(QStringLiteral("000000"), m_number);
+
+        sale.receipt = receipt();
+        UpdateRows(m_db, QStringLiteral("CLIENTES"), {{"ULTFATURA", m_in.today}}, {{"CODIGO", m_in.clientCode}});
+        if (m_in.alreadyPaid > 0)
+            insert(QStringLiteral("RECARQ"),
+                   {{"DUPLICATA", QString(QStringLiteral("01") + m_n6)}, {"CODIGO", m_in.clientCode}, {"NOME", clientName()},
+                    {"EMISSAO", m_date}, {"VENCIMENTO", m_date}, {"VENDEDOR", m_attendant}, {"NFISCAL", m_number},
+                    {"CAIXA", m_cash}, {"BAIXA", m_date}, {"VALOR", Round3(m_in.alreadyPaid)}});
+        receivables();
+        insert(QStringLiteral("FATURA"),
+               {{"NOTA", m_number}, {"CAIXA", m_cash}, {"DATA", m_date}, {"CLIENTE", clientName(50)},
+                {"VALOR", Round3(amountDue())}, {"VENDEDOR", m_attendant}, {"COMANDA", m_in.comanda}});
+        insert(QStringLiteral("SERVICO"),
+               {{"DATA", m_date}, {"TIPO", 2}, {"VALOR", Round3(NetValue(amountDue(), m_in.fee))}, {"CONTROLE", m_number},
+                {"CODIGO", QVariant(0)}, {"COMANDA", QString::number(m_in.comanda)}, {"CLIENTE", m_in.clientCode}});
+        if (m_in.discount != 0)
+            insert(QStringLiteral("SERVICO"),
+                   {{"DATA", m_date}, {"TIPO", 6}, {"VALOR", Round3(m_in.discount)}, {"CONTROLE", m_number},
+                    {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}});
+        for (const Line &l : m_lines) {
+            if (l.code.startsWith(QLatin1Char('*')))
+                kitLine(l);
+            else if (l.code.startsWith(QLatin1Char('/')))
+                combinedLine(l);
+            else
+                plainLine(l);
+        }
+        // The comanda is done: its header and its lines go.
+        RunSql(m_db, QStringLiteral("DELETE FROM MESA WHERE MESA = ?"), {m_in.comanda});
+        RunSql(m_db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = ?"), {m_in.comanda});
+        return sale;
+    }
+
+private:
+    double amountDue() const { return m_in.linesTotal - m_in.discount; }
+    QString clientName(int width = 50) const { return m_in.clientName.left(width); }
+
+    void readLines()
+    {
+        // With each line the names and percentages its rows need, in one read.
+        SqlRows rows = RunSql(m_db, QStringLiteral("SELECT m.CODIGO, m.NOMEP, m.QUANT, m.VALOR, m.FUNC, "
+                                                   "(SELECT FIRST 1 v.NOME FROM VENDEDOR v WHERE v.CODIGO = m.FUNC) AS ATENDENTE, "
+                                                   "(SELECT FIRST 1 p.PESO FROM PRODUTOS p WHERE p.CODIGO = m.CODIGO) AS PESO "
+                                                   "FROM MESA m WHERE m.MESA = ? ORDER BY m.ID"),
+                              {m_in.comanda});
+        while (rows.next())
+            m_lines.push_back({rows.text("CODIGO").trimmed(), rows.text("NOMEP"), rows.number("QUANT"),
+                               rows.number("VALOR"), rows.integer("FUNC"), rows.text("ATENDENTE").left(20),
+                               rows.number("PESO")});
+    }
+
+    void insert(const QString &table, ColumnValues values)
+    {
+        values.prepend(ColumnValue{"ID", m_ids.next(table)});
+        InsertRow(m_db, table, values);
+    }
+
+    QString commissionContext() const { return QStringLiteral("Cli: ") + QString::number(m_in.clientCode); }
+
+    int saleLineType()
+    {
+        if (!m_methodsRead) {
+            SqlRows rows = RunSql(m_db, QStringLiteral("SELECT CD, BX FROM FORMAPAGA ORDER BY ID"));
+            while (rows.next())
+                m_methods.push_back({rows.integer("CD"), rows.text("BX").trimmed().toUpper()});
+            m_methodsRead = true;
+        }
+        bool card = false, account = false;
+        for (const Method &m : m_methods) {
+            if (m_in.methodAmounts.value(m.code, 0) == 0)
+                continue;
+            card = card || m.kind == QLatin1String("C");
+            account = account || m.kind == QLatin1String("N");
+        }
+        return card ? 9 : account ? 7 : 1;
+    }
+
+    void receivables()
+    {
+        saleLineType(); // reads the methods in table order
+        for (const Method &m : m_methods) {
+            const double amount = m_in.methodAmounts.value(m.code, 0);
+            if (amount == 0)
+                continue;
+            ColumnValues row{{"DUPLICATA", QString(FormatNumber(QStringLiteral("00"), m.code) + QLatin1Char('-') + m_n6)}};
+            // Current account stays owed by the client; every other kind is settled at once.
+            if (m.kind != QLatin1String("N"))
+                row << ColumnValue{"BAIXA", m_date};
+            row << ColumnValue{"CODIGO", m_in.clientCode} << ColumnValue{"NOME", clientName()}
+                << ColumnValue{"EMISSAO", m_date} << ColumnValue{"VENCIMENTO", m_date}
+                << ColumnValue{"VENDEDOR", m_attendant} << ColumnValue{"NFISCAL", m_number}
+                << ColumnValue{"CAIXA", m_cash} << ColumnValue{"VALOR", Round3(amount)};
+            insert(QStringLiteral("RECARQ"), row);
+        }
+    }
+
+    void lowerStock(const QString &product, double quantity)
+    {
+        RunSql(m_db, QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) - ? WHERE CODIGO = ?"),
+               {Round3(quantity), product});
+    }
+
+    QString stockHistory(double price) const { return commissionContext() + QStringLiteral("   Valor: ") + PlainNumber(price); }
+
+    double kitCommission(const QString &kit)
+    {
+        return SqlValue(m_db, QStringLiteral("SELECT FIRST 1 COMISSAO FROM KITMASTER WHERE CODIGO = ?"), {kit})
+            .value_or(QVariant())
+            .toDouble();
+    }
+
+    void kitLine(const Line &l)
+    {
+        const QString kit = l.code.mid(1, 20).trimmed();
+        SqlRows parts = RunSql(m_db, QStringLiteral("SELECT CODPROD, QUANT FROM KITPROD WHERE CODIGO = ? ORDER BY ID"), {kit});
+        QList<QPair<QString, double>> components;
+        while (parts.next())
+            components.push_back({parts.text("CODPROD").trimmed(), parts.number("QUANT")});
+        for (const auto &[product, q] : components) {
+            insert(QStringLiteral("ESTFIC"),
+                   {{"DATA", m_date}, {"HISTORICO", stockHistory(l.price).left(50)}, {"SAIDA", Round3(l.quantity * q)},
+                    {"CODIGO", product}, {"VENDEDOR", m_attendant}, {"COMANDA", QString::number(m_in.comanda)},
+                    {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode}});
+            lowerStock(product, l.quantity * q);
+        }
+        insert(QStringLiteral("ESTFIC"),
+               {{"DATA", m_date}, {"HISTORICO", l.name}, {"SAIDA", Round3(l.quantity)}, {"NFISCAL", m_number},
+                {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)}, {"COMANDA", QString::number(m_in.comanda)},
+                {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode}});
+        insert(QStringLiteral("SERVICO"),
+               {{"DATA", m_date}, {"TIPO", 1}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
+                {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
+                {"CLIENTE", m_in.clientCode}, {"CAIXA", m_cash}, {"SERVICONOME", l.name}, {"COMISSAO", kitCommission(kit)}});
+    }
+
+    void combinedLine(const Line &l)
+    {
+        // "/12/34/": the parts before each "/", at most four; text after the last "/" is none.
+        const QString body = l.code.mid(1, 20);
+        QStringList parts = body.split(QLatin1Char('/'));
+        parts.removeLast();
+        while (parts.size() > 4)
+            parts.removeLast();
+        QStringList named;
+        for (const QString &p : parts)
+            if (!p.isEmpty())
+                named << p;
+        static const double shares[] = {1, 1, 0.5, 0.33, 0.25};
+        const double f = shares[qMin<qsizetype>(named.size(), 4)];
+        std::optional<double> commission;
+        for (QString x : named) {
+            if (x.startsWith(QLatin1Char('*')) && x.size() > 1) {
+                x = x.mid(1, 15).trimmed();
+                if (const auto c = SqlValue(m_db, QStringLiteral("SELECT FIRST 1 COMISSAO FROM KITMASTER WHERE CODIGO = ?"), {x}))
+                    commission = c->toDouble();
+            } else {
+                lowerStock(x, l.quantity * f);
+            }
+            insert(QStringLiteral("ESTFIC"),
+                   {{"DATA", m_date}, {"HISTORICO", stockHistory(l.price).left(50)}, {"SAIDA", Round3(l.quantity * f)},
+                    {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)},
+                    {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode},
+                    {"CODIGO", x}});
+        }
+        // A combined line carries the commission of the kit it names (the last one), and none
+        // when it names no kit.
+        insert(QStringLiteral("SERVICO"),
+               {{"DATA", m_date}, {"TIPO", saleLineType()}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
+                {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
+                {"CLIENTE", m_in.clientCode}, {"SERVICONOME", l.name}, {"COMISSAO", commission.value_or(0)}});
+    }
+
+    void plainLine(const Line &l)
+    {
+        lowerStock(l.code, l.quantity);
+        insert(QStringLiteral("ESTFIC"),
+               {{"DATA", m_date}, {"HISTORICO", stockHistory(l.price).left(50)}, {"SAIDA", Round3(l.quantity)},
+                {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)},
+                {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode},
+                {"CODIGO", l.code}});
+        const double percent = l.percent;
+        insert(QStringLiteral("SERVICO"),
+               {{"DATA", m_date}, {"TIPO", saleLineType()}, {"CAIXA", m_cash},
+                {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))}, {"COMANDA", QString::number(m_in.comanda)},
+                {"CLIENTE", m_in.clientCode}, {"CODIGO", l.staff}, {"SERVICONOME", l.name}, {"SERVICO", l.code},
+                {"CONTROLE", m_number}, {"COMISSAO", percent}});
+    }
+
+    QStringList receipt()
+    {
+        ReceiptInput r;
+        r.closingNumber = m_number;
+        r.companyName = m_company.at(0);
+        r.companyAddress = m_company.at(1);
+        r.companyCity = m_company.at(2);
+        r.companyState = m_company.at(3);
+        r.companyPhone = m_company.at(4);
+        r.comanda = m_in.comanda;
+        r.clientName = CabmesaNomeCliente(m_db, m_headerClient);
+        r.when = m_in.now;
+        for (const Line &l : m_lines)
+            r.lines.push_back({l.name, l.price, l.quantity, l.staffName});
+        r.discount = m_in.discount;
+        r.settings = m_in.receipt;
+        return ReceiptText(r);
+    }
+
+    IdPool m_ids;
+    QSqlDatabase m_db;
+    QStringList m_company;
+    const ClosingInput &m_in;
+    QList<Line> m_lines;
+    QList<Method> m_methods;
+    bool m_methodsRead = false;
+    int m_attendant = 0;
+    QVariant m_headerClient;
+    int m_number = 0;
+    int m_cash = 0;
+    QString m_n6;
+    QDate m_date;
+};
+
+} // namespace
+
+ClosedSale CloseComanda(Connections &connections, const ClosingInput &input)
+{
+    return RunInTransaction(connections.db(Db::Main), [&](const QSqlDatabase &db) {
+        return Poster(connections, db, input).run();
+    });
+}
+
+} // namespace orlena

@@ -1,0 +1,208 @@
+#include "counter/comanda.h"
+
+#include "common/dates.h"
+#include "common/numberformat.h"
+#include "data/calculated.h"
+#include "data/identity.h"
+#include "data/tablewrite.h"
+#include "data/transaction.h"
+#include "platform/catalog.h"
+#include "platform/sql.h"
+
+namespace orlena {
+
+QList<ComandaListEntry> OpenComandas(const QSqlDatabase &main)
+{
+    QList<ComandaListEntry> list;
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT h.MESA, c.NOME FROM CABMESA h "
+                                               "LEFT JOIN CLIENTES c ON c.CODIGO = h.CLIENTE ORDER BY h.MESA"));
+    while (rows.next()) {
+        const QVariant name = rows.value("NOME");
+        list.push_back({rows.integer("MESA"), name.isNull() ? QStringLiteral("Nao Declarado") : name.toString()});
+    }
+    return list;
+}
+
+std::optional<ComandaHeader> FindComanda(const QSqlDatabase &main, int number)
+{
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 MESA, CLIENTE, VENDEDOR, VALOR, STATUS FROM CABMESA WHERE MESA = ?"),
+                          {number});
+    if (!rows.next())
+        return std::nullopt;
+    return ComandaHeader{rows.integer("MESA"), rows.integer("CLIENTE"), rows.integer("VENDEDOR"), rows.number("VALOR"),
+                         rows.integer("STATUS") == 1};
+}
+
+QList<ComandaLine> ComandaLines(const QSqlDatabase &main, int number)
+{
+    QList<ComandaLine> lines;
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT ID, CODIGO, NOMEP, QUANT, VALOR, FUNC, RETORNO FROM MESA WHERE MESA = ? "
+                                               "ORDER BY ID"),
+                          {number});
+    while (rows.next())
+        lines.push_back({rows.integer("ID"), rows.text("CODIGO"), rows.text("NOMEP"), rows.number("QUANT"),
+                         rows.number("VALOR"), rows.integer("FUNC"), rows.text("RETORNO")});
+    return lines;
+}
+
+double ComandaTotal(const QList<ComandaLine> &lines)
+{
+    double total = 0;
+    for (const ComandaLine &l : lines)
+        total += l.quantity * l.price;
+    return total;
+}
+
+int NextComandaNumber(const QSqlDatabase &main)
+{
+    const std::optional<QVariant> last = SqlValue(main, QStringLiteral("SELECT MAX(MESA) AS ULTIMA FROM CABMESA"));
+    return (last && !last->isNull() ? last->toInt() : 0) + 1;
+}
+
+ComandaTaken::ComandaTaken(int number, int n)
+    : DbError(QStringLiteral("O Serviço %1 acabou de ser aberto em outra estação.").arg(number)), next(n)
+{
+}
+
+void OpenComanda(Connections &connections, int number, int client, int attendant)
+{
+    const QSqlDatabase main = connections.db(Db::Main);
+    const int id = AllocateId(connections, QStringLiteral("CABMESA"));
+    try {
+        RunInTransaction(main, [&](const QSqlDatabase &db) {
+            if (FindComanda(db, number))
+                throw ComandaTaken(number, NextComandaNumber(db));
+            InsertRow(db, QStringLiteral("CABMESA"),
+                      {{"ID", id}, {"MESA", number}, {"CLIENTE", client > 0 ? client : 1},
+                       {"VENDEDOR", attendant > 0 ? attendant : 1}, {"STATUS", 0}});
+        });
+    } catch (const ComandaTaken &) {
+        throw;
+    } catch (const DbError &e) {
+        // The unique index on the number refused a header another desk committed meanwhile.
+        if (e.nativeCode() == -803)
+            throw ComandaTaken(number, NextComandaNumber(main));
+        throw;
+    }
+}
+
+AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line)
+{
+    const QSqlDatabase main = connections.db(Db::Main);
+    const std::optional<ComandaHeader> header = FindComanda(main, comanda);
+    if (!header || comanda == 0)
+        return AddOutcome::NoComanda;
+    if (header->closed)
+        return AddOutcome::ComandaClosed;
+    ColumnValues row{{"ID", AllocateId(connections, QStringLiteral("MESA"))},
+                     {"MESA", comanda},
+                     {"CODIGO", line.code},
+                     {"NOMEP", line.name.left(TextWidth(main, QStringLiteral("MESA"), QStringLiteral("NOMEP"), 24))},
+                     {"QUANT", line.quantity},
+                     {"VALOR", line.price},
+                     {"FUNC", line.staff}};
+    if (line.programReturn)
+        row << ColumnValue{"RETORNO", QStringLiteral("S")};
+    InsertRow(main, QStringLiteral("MESA"), row);
+    return AddOutcome::Added;
+}
+
+void DeleteLine(const QSqlDatabase &main, int lineId)
+{
+    DeleteRows(main, QStringLiteral("MESA"), {{"ID", lineId}});
+}
+
+void ChangeClient(const QSqlDatabase &main, int comanda, int client)
+{
+    UpdateRows(main, QStringLiteral("CABMESA"), {{"CLIENTE", client}}, {{"MESA", comanda}});
+}
+
+void DeleteComanda(const QSqlDatabase &main, int comanda)
+{
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        RunSql(db, QStringLiteral("DELETE FROM MESA WHERE MESA = ?"), {comanda});
+        RunSql(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = ?"), {comanda});
+    });
+}
+
+void RemoveDebris(const QSqlDatabase &main)
+{
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        RunSql(db, QStringLiteral("DELETE FROM MESA WHERE MESA IS NULL OR MESA = 0"));
+        RunSql(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA IS NULL OR MESA = 0"));
+    });
+}
+
+QStringList LastAttendants(const QSqlDatabase &main, int client)
+{
+    // The last rows in cash-session order, as the panel always took them.
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 4 s.DATA, v.NOME FROM SERVICO s "
+                                               "LEFT JOIN VENDEDOR v ON v.CODIGO = s.CODIGO "
+                                               "WHERE s.CLIENTE = ? ORDER BY s.CAIXA DESC NULLS LAST, s.ID DESC"),
+                          {client});
+    QStringList lines;
+    while (rows.next())
+        lines << ShortDateText(rows.value("DATA").toDate()) + QLatin1Char(' ') + rows.text("NOME");
+    return lines;
+}
+
+std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.startsWith(QLatin1Char('*'))) {
+        const QString kit = text.mid(1, 20).trimmed();
+        SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = ?"), {kit});
+        if (!rows.next())
+            return std::nullopt;
+        return Item{QStringLiteral("*") + rows.text("CODIGO").trimmed(), rows.text("NOME").left(30), rows.number("VALOT")};
+    }
+    if (!ParseNumberText(text))
+        return std::nullopt; // products are typed by their (numeric) codes; the lookup finds the others
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = ?"), {text});
+    if (!rows.next())
+        return std::nullopt;
+    return Item{rows.text("CODIGO").trimmed(), rows.text("NOME").left(30), rows.number("VALOR")};
+}
+
+void ProgramReturn(Connections &connections, const ReturnProgram &p)
+{
+    ColumnValues row{{"ID", AllocateId(connections, QStringLiteral("HISTORICO"))},
+                     {"DATA", p.serviceDate},
+                     {"SERVICO", p.service},
+                     {"FUNCIONARIO", p.staffName},
+                     {"OBS1", p.observation},
+                     {"CLIENTE", p.client}};
+    if (p.returnDate.isValid())
+        row << ColumnValue{"VALIDADE", p.returnDate};
+    InsertRow(connections.db(Db::History), QStringLiteral("HISTORICO"), row);
+}
+
+bool CancelSale(const QSqlDatabase &main, int closingNumber)
+{
+    return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        // The stock each row took goes back to its product, so the balance matches the card.
+        SqlRows rows = RunSql(db, QStringLiteral("SELECT CODIGO, SUM(COALESCE(SAIDA, 0)) AS SAIU, COUNT(*) AS LINHAS "
+                                                 "FROM ESTFIC WHERE NFISCAL = ? GROUP BY CODIGO"),
+                              {closingNumber});
+        int found = 0;
+        QList<QPair<QString, double>> giveBack;
+        while (rows.next()) {
+            found += rows.integer("LINHAS");
+            const QString code = rows.text("CODIGO").trimmed();
+            if (!code.isEmpty())
+                giveBack.push_back({code, rows.number("SAIU")});
+        }
+        if (found == 0)
+            return false;
+        for (const auto &[code, quantity] : giveBack)
+            RunSql(db, QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + ? WHERE CODIGO = ?"),
+                   {quantity, code});
+        RunSql(db, QStringLiteral("DELETE FROM RECARQ WHERE NFISCAL = ?"), {closingNumber});
+        RunSql(db, QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = ?"), {closingNumber});
+        RunSql(db, QStringLiteral("DELETE FROM FATURA WHERE NOTA = ?"), {closingNumber});
+        RunSql(db, QStringLiteral("DELETE FROM SERVICO WHERE CONTROLE = ?"), {closingNumber});
+        return true;
+    });
+}
+
+} // namespace orlena

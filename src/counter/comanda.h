@@ -1,0 +1,101 @@
+#pragma once
+// The open comandas of the counter: headers (CABMESA) and lines (MESA) shared by every desk.
+#include "platform/connections.h"
+#include "platform/dberror.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace orlena {
+
+struct ComandaHeader {
+    int number = 0;
+    int client = 0;
+    int attendant = 0;
+    double paid = 0;   // amount already paid (CABMESA.VALOR)
+    bool closed = false; // STATUS 1 refuses new lines
+};
+
+struct ComandaLine {
+    int id = 0;
+    QString code;
+    QString name;
+    double quantity = 0;
+    double price = 0;
+    int staff = 0;
+    QString returns; // "S" when a return was programmed
+};
+
+// One row of the counter's list of open comandas.
+struct ComandaListEntry {
+    int number = 0;
+    QString clientName; // "Nao Declarado" when not on file
+};
+
+QList<ComandaListEntry> OpenComandas(const QSqlDatabase &main);
+std::optional<ComandaHeader> FindComanda(const QSqlDatabase &main, int number);
+QList<ComandaLine> ComandaLines(const QSqlDatabase &main, int number);
+double ComandaTotal(const QList<ComandaLine> &lines);
+
+// What "N" proposes: the highest comanda number + 1, 1 when there is none.
+int NextComandaNumber(const QSqlDatabase &main);
+
+// The number was opened at another desk a moment ago: nothing was stored. `next` is free.
+class ComandaTaken : public DbError {
+public:
+    ComandaTaken(int number, int next);
+    int next;
+};
+// Opens comanda `number` for a client and an attendant (1 for either when 0). Throws ComandaTaken.
+void OpenComanda(Connections &connections, int number, int client, int attendant);
+
+// A line as typed at the counter.
+struct NewLine {
+    QString code;
+    QString name;
+    double quantity = 1;
+    double price = 0;
+    int staff = 1;
+    bool programReturn = false;
+};
+enum class AddOutcome { Added, NoComanda, ComandaClosed };
+// Adds the line to the comanda; a comanda that is not open (or is closed) gets nothing.
+AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line);
+void DeleteLine(const QSqlDatabase &main, int lineId);
+void ChangeClient(const QSqlDatabase &main, int comanda, int client);
+// Deletes an open comanda (its header and every line) in one transaction; nothing is posted.
+void DeleteComanda(const QSqlDatabase &main, int comanda);
+// Headers and lines left without a comanda number by an interrupted desk.
+void RemoveDebris(const QSqlDatabase &main);
+
+// "Quem Atendeu o cliente p/ultimo": the last four commission rows of the client, newest
+// first, as "dd/mm/yy NAME".
+QStringList LastAttendants(const QSqlDatabase &main, int client);
+
+// An item typed at the counter: a product or service by its exact code, or "*" + a kit code.
+struct Item {
+    QString code;
+    QString name;  // the first 30 characters
+    double price = 0;
+};
+std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed);
+
+// The return programmed for a client when a line is launched ("Retornar" = "S").
+struct ReturnProgram {
+    QDate serviceDate;
+    QDate returnDate; // invalid: stored without one
+    QString service;
+    QString staffName;
+    QString observation;
+    int client = 0;
+};
+void ProgramReturn(Connections &connections, const ReturnProgram &program);
+
+// Cancels a closed sale by its closing number, in one transaction: its receivables, stock rows,
+// sale header and commission rows, giving back to each product the stock its rows had taken.
+// False (nothing changed) when no stock row carries the number.
+bool CancelSale(const QSqlDatabase &main, int closingNumber);
+
+} // namespace orlena
