@@ -58,6 +58,8 @@ bool RegistryScreen::storeChanges()
     ColumnValues loaded = m_fields.loaded();
     if (ChangedColumns(loaded, edited).isEmpty())
         return true;
+    if (!readyToStore())
+        return false;
     edited << alsoStore();
     try {
         SaveChangesByCode(main(), m_options.table, m_current, loaded, edited);
