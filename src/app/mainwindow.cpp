@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "staff/staffscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -197,6 +198,10 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("staff"), [this]() {
+        StaffRegistry screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {
