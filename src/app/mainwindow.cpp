@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "staff/groupscreen.h"
 #include "staff/staffscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
@@ -202,6 +203,10 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("staff"), [this]() {
         StaffRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("groups"), [this]() {
+        GroupScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {
