@@ -80,15 +80,13 @@ StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
     m_captions.insert(QStringLiteral("SALARIO"), QStringLiteral("Salario"));
 
     // The photograph beside the fields, its button under it.
+    // Without a photograph its frame goes; its place stays, so that nothing moves.
     auto *photoColumn = new QVBoxLayout;
-    auto *photoBox = new QFrame(this);
-    photoBox->setFrameShape(QFrame::StyledPanel);
-    auto *photoBoxLayout = new QVBoxLayout(photoBox);
-    photoBoxLayout->setContentsMargins(1, 1, 1, 1);
-    m_photo = frameFor(photoBox, PhotoBitmapSize);
+    auto *photoBox = new QWidget(this);
+    photoBox->setFixedSize(PhotoBitmapSize + QSize(2, 2));
+    m_photo = frameFor(photoBox, PhotoBitmapSize + QSize(2, 2));
     m_photo->setObjectName(QStringLiteral("foto"));
-    photoBoxLayout->addWidget(m_photo);
-    photoBox->setFixedSize(PhotoBitmapSize + QSize(4, 4));
+    m_photo->setFrameShape(QFrame::Box);
     m_photoButton = new QPushButton(QStringLiteral("Colocar/Alterar Foto"), this);
     m_photoButton->setAutoDefault(false);
     EnterPresses(m_photoButton, m_photoButton);
@@ -398,6 +396,7 @@ PhotoCapture::PhotoCapture(Connections &connections, qint64 key, QWidget *parent
         ShowFailure(e, this);
     }
     button(QStringLiteral("Localiza imagem"))->setFocus();
+    resize(460, sizeHint().height());
 }
 
 QPushButton *PhotoCapture::button(const QString &caption) const
