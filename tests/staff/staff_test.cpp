@@ -494,6 +494,12 @@ TEST_F(Staff, AStoreOnAProfessionalAnotherDeskDeletedIsAFailureNotAnUpdate)
     EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("não está mais cadastrado")));
     EXPECT_FALSE(boxes.texts.contains(QStringLiteral("   Arquivo Atualizado...     ")));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("VENDEDOR")), 0);
+    // The professional is off the screen, so leaving it is not refused again and again.
+    EXPECT_FALSE(screen.currentCode().isValid());
+    EXPECT_FALSE(screen.field(QStringLiteral("NOME"))->isEnabled());
+    QTest::mouseClick(screen.button(QStringLiteral("Retornar")), Qt::LeftButton);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("VENDEDOR")), 0);
 }
 
 TEST_F(Staff, AFramedPhotoIsThePictureFittedAndCentredOnWhite)
