@@ -16,6 +16,8 @@
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
 #include "stock/productscreens.h"
+#include "staff/groupscreen.h"
+#include "staff/staffscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -236,6 +238,14 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("paymethods"), [this]() {
         PaymentMethodScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("staff"), [this]() {
+        StaffRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("groups"), [this]() {
+        GroupScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {

@@ -128,7 +128,12 @@ int SaveChangesByCode(const QSqlDatabase &db, const CodedTable &t, const QVarian
     const ColumnValues changed = ChangedColumns(loaded, edited);
     if (changed.isEmpty())
         return 0;
-    UpdateRows(db, name(t.table), changed, {{name(t.codeColumn), code}});
+    // A row another desk deleted meanwhile takes no change: that is a failed store, not a
+    // success with nothing written.
+    if (UpdateRows(db, name(t.table), changed, {{name(t.codeColumn), code}}) == 0)
+        throw DbError(QStringLiteral("O registro de código %1 não está mais cadastrado (foi excluído em outra estação). "
+                                     "Nada foi gravado.")
+                          .arg(code.toString()));
     return int(changed.size());
 }
 

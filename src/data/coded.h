@@ -47,7 +47,8 @@ void CreateWithCode(Connections &connections, const CodedTable &t, const QVarian
                     const ColumnValues &columns = {});
 
 // Stores on the row with that code the columns of `edited` that differ from `loaded`. Returns
-// the number of columns written (0: nothing changed, nothing sent).
+// the number of columns written (0: nothing changed, nothing sent). Throws DbError when there is
+// no row with that code any more.
 int SaveChangesByCode(const QSqlDatabase &db, const CodedTable &t, const QVariant &code, const ColumnValues &loaded,
                       const ColumnValues &edited);
 

@@ -58,7 +58,8 @@ const Catalog &CatalogOf(const QSqlDatabase &db);
 void ForgetCatalog(const QSqlDatabase &db);
 
 // The width in characters of a text column as the database has it; `fallback` when the
-// database has no such column or cannot be asked.
+// database has no such column, the column holds no text of a fixed width (a text blob, a
+// number) or the database cannot be asked.
 int TextWidth(const QSqlDatabase &db, const QString &table, const QString &column, int fallback = 0);
 
 } // namespace orlena

@@ -58,11 +58,21 @@ bool RegistryScreen::storeChanges()
     ColumnValues loaded = m_fields.loaded();
     if (ChangedColumns(loaded, edited).isEmpty())
         return true;
+    if (!readyToStore())
+        return false;
     edited << alsoStore();
     try {
         SaveChangesByCode(main(), m_options.table, m_current, loaded, edited);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
+        // A record another desk deleted is no longer on screen: otherwise every later move or
+        // leaving would try the same store again, and the operator could never get away.
+        try {
+            if (!CodeExists(main(), m_options.table, m_current))
+                showNothing();
+        } catch (const std::exception &) {
+            // The store's failure has been shown; this one has the same cause.
+        }
         return false;
     }
     showCode(m_current); // what is stored now is what the fields compare with

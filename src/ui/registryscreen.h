@@ -55,6 +55,10 @@ protected:
     virtual void codeIsNotANumber();
     // Called after a record was shown (a photograph, a looked-up name ...); invalid when none.
     virtual void recordShown(const QVariant &code) { Q_UNUSED(code); }
+    // Called before changed fields are stored: false keeps them unstored (a field that does not
+    // read as its kind, a day 40 ...); the screen has told the operator why and put the cursor
+    // there. Without it such a field would be stored as NULL.
+    virtual bool readyToStore() { return true; }
     // Columns to store with every change the operator confirms (the operator's name ...).
     virtual ColumnValues alsoStore() { return {}; }
     // The columns a new row starts with (a memo template ...).

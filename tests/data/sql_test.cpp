@@ -1,11 +1,13 @@
 // Talking SQL: failures the server reports while rows are fetched reach the caller, columns are
 // read and written by name, several rows are written all or nothing.
 #include "data/accounts.h"
+#include "data/coded.h"
 #include "data/identity.h"
 #include "data/session.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
 #include "dbfixture.h"
+#include "platform/catalog.h"
 #include "platform/sql.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,25 @@ TEST_F(Sql, WritesByNameAreCheckedAgainstTheTableDefinitions)
     EXPECT_THROW(DeleteRows(mainDb(), QStringLiteral("TIPOS"), {}), std::logic_error); // never every row
     EXPECT_EQ(DeleteRows(mainDb(), QStringLiteral("TIPOS"), {{"ID", 2}}), 1);
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("TIPOS")), 1);
+}
+
+TEST_F(Sql, TextBlobsTakeAnyLengthAndAChangeToAGoneRowIsAFailure)
+{
+    // Widths apply to text columns; a text blob (the materials memo) has none.
+    EXPECT_EQ(TextWidth(mainDb(), QStringLiteral("VENDEDOR"), QStringLiteral("NOME"), 5), 30);
+    EXPECT_EQ(TextWidth(mainDb(), QStringLiteral("VENDEDOR"), QStringLiteral("MATERIAIS"), 0), 0);
+    EXPECT_EQ(TextWidth(mainDb(), QStringLiteral("VENDEDOR"), QStringLiteral("SALARIO"), 0), 0);
+    const QString materials = QString(5000, QLatin1Char('x'));
+    const CodedTable staff{"VENDEDOR", "CODIGO"};
+    CreateWithCode(conns(), staff, 1, {{"MATERIAIS", materials}});
+    EXPECT_EQ(QString::fromUtf8(ValueOf(mainDb(), QStringLiteral("SELECT MATERIAIS FROM VENDEDOR")).toByteArray()), materials);
+
+    // Changing a row that another desk deleted is no success with nothing written.
+    const ColumnValues loaded{{"NOME", QVariant()}};
+    EXPECT_EQ(SaveChangesByCode(mainDb(), staff, 1, loaded, {{"NOME", QStringLiteral("ANA")}}), 1);
+    EXPECT_EQ(SaveChangesByCode(mainDb(), staff, 1, loaded, {{"NOME", QVariant()}}), 0); // nothing changed
+    DeleteByCode(mainDb(), staff, 1);
+    EXPECT_THROW(SaveChangesByCode(mainDb(), staff, 1, loaded, {{"NOME", QStringLiteral("ANA")}}), DbError);
 }
 
 TEST_F(Sql, AnUpdateConflictRunsTheWholeTransactionAgain)
