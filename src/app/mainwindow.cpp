@@ -6,7 +6,7 @@
 #include "app/login.h"
 #include "app/maintenancescreens.h"
 #include "app/usermaintenance.h"
-#include "app/ribbon.h"
+#include "ui/ribbon.h"
 #include "app/settingsfiles.h"
 #include "labels/barcodelabelscreens.h"
 #include "labels/mailinglabelscreens.h"

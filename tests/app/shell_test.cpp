@@ -5,7 +5,7 @@
 #include "app/connectionscreens.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
-#include "app/ribbon.h"
+#include "ui/ribbon.h"
 #include "app/settingsfiles.h"
 #include "data/accounts.h"
 #include "dbfixture.h"

@@ -1,4 +1,4 @@
-#include "app/ribbon.h"
+#include "ui/ribbon.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
