@@ -11,4 +11,9 @@ namespace orlena {
 // Throws DbError when the generator is unknown or the read fails.
 int AllocateId(Connections &connections, const QString &generator);
 
+// Reserves `count` consecutive values of the generator in one read, for work that stores many
+// rows at once (the same values `count` calls of AllocateId could have given), and returns the
+// first of them. Throws DbError; std::invalid_argument when count is not positive.
+int AllocateIds(Connections &connections, const QString &generator, int count);
+
 } // namespace orlena

@@ -83,7 +83,8 @@ void ForgetCatalog(const QSqlDatabase &db)
 int TextWidth(const QSqlDatabase &db, const QString &table, const QString &column, int fallback)
 {
     try {
-        if (const CatalogColumn *c = CatalogOf(db).column(table, column))
+        // Only text columns have a width in characters: a blob's 8 bytes are its identifier.
+        if (const CatalogColumn *c = CatalogOf(db).column(table, column); c && c->isText())
             return c->width();
     } catch (const DbError &) {
         // The field keeps its usual width; the store itself will say what went wrong.
