@@ -8,6 +8,7 @@
 #include "app/usermaintenance.h"
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
+#include "clients/clientscreens.h"
 #include "platform/calculator.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
@@ -195,6 +196,10 @@ void MainWindow::bindActions()
         }
     });
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
+    m_actions.insert(QStringLiteral("clients"), [this]() {
+        ClientRegistry screen(m_session, this);
+        screen.exec();
+    });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
         screen.exec();
