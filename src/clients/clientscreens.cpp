@@ -7,7 +7,9 @@
 #include "ui/messagebox.h"
 
 #include <QEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -163,78 +165,81 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     const auto width = [&](const char *column, int fallback) {
         return TextWidth(db, QStringLiteral("CLIENTES"), QLatin1String(column), fallback);
     };
-    const auto line = [&](const char *column, const char *caption, int chars, int shownChars, bool digitsOnly) {
-        QLineEdit *edit = rows.line(QString::fromUtf8(caption), shownChars, column);
-        edit->setMaxLength(32767); // FitsColumn keeps the length, telling the operator
-        edit->setValidator(new FitsColumn(edit, chars, QString::fromUtf8(caption), digitsOnly));
-        m_fieldsByColumn.insert(QLatin1String(column), edit);
-        return edit;
+    // A field as long as its column (shown at most `shown` characters wide).
+    const auto edit = [&](const char *column, const char *caption, int chars, int shown, bool digitsOnly) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(column));
+        e->setValidator(new FitsColumn(e, chars, QString::fromUtf8(caption), digitsOnly));
+        e->setFixedWidth(WidthForChars(e, qMin(chars, shown)));
+        m_fieldsByColumn.insert(QLatin1String(column), e);
+        return e;
     };
-    const struct {
-        const char *column;
-        const char *caption;
-        int fallback;
-    } texts[] = {{"NOME", "Cliente", 40},    {"ENDERECO", "Endereço", 50}, {"CIDADE", "Cidade", 20},
-                 {"ESTADO", "Estado", 2},    {"CEP", "CEP", 9},            {"CNPJ", "CPF", 18},
-                 {"ESTADUAL", "RG", 18},     {"FAX", "Telefone", 18},      {"DEPEN1", "Celular", 40},
-                 {"DEPEN2", "Fax", 40}};
-    QList<QWidget *> walk;
-    for (const auto &t : texts) {
-        const int w = width(t.column, t.fallback);
-        QLineEdit *edit = line(t.column, t.caption, w, qMin(w, 50), false);
-        if (ClientColumnIsUpperCase(QLatin1String(t.column)))
-            ForceUpperCase(edit);
-        fields().bind(QLatin1String(t.column), edit);
-        walk << edit;
-    }
-    QLineEdit *seller = line("VEDEDOR", "Vendedor", 9, 9, true);
-    fields().bind(QStringLiteral("VEDEDOR"), seller, BoundFields::Kind::Integer);
-    walk << seller;
+    const auto text = [&](const char *column, const char *caption, int fallback, int shown) {
+        QLineEdit *e = edit(column, caption, width(column, fallback), shown, false);
+        if (ClientColumnIsUpperCase(QLatin1String(column)))
+            ForceUpperCase(e);
+        fields().bind(QLatin1String(column), e);
+        return e;
+    };
+    // Several fields on one line, each after its caption (the first one's is the row's).
+    const auto row = [&](const QString &caption, std::initializer_list<std::pair<const char *, QWidget *>> parts) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(6);
+        bool first = true;
+        for (const auto &[partCaption, widget] : parts) {
+            if (!first) {
+                auto *label = new QLabel(QString::fromUtf8(partCaption), this);
+                label->setBuddy(widget);
+                line->addSpacing(10);
+                line->addWidget(label);
+            }
+            line->addWidget(widget);
+            first = false;
+        }
+        line->addStretch();
+        rows.add(caption, line, parts.begin()->second);
+    };
 
-    // The birthday: day and month side by side, each rewritten with two digits when left.
-    auto *day = new QLineEdit(this);
-    auto *month = new QLineEdit(this);
-    for (auto [edit, column, caption] : {std::tuple{day, "DEPEN3", "Nascimento Dia"}, std::tuple{month, "DEPEN4", "Mes"}}) {
-        edit->setObjectName(QLatin1String(column));
-        edit->setValidator(new FitsColumn(edit, 2, QString::fromUtf8(caption), true));
-        edit->setFixedWidth(WidthForChars(edit, 3));
-        m_fieldsByColumn.insert(QLatin1String(column), edit);
-        fields().bind(QLatin1String(column), edit);
-        walk << edit;
-    }
-    auto *birthday = new QHBoxLayout;
-    birthday->setSpacing(6);
-    birthday->addWidget(day);
-    auto *monthLabel = new QLabel(QStringLiteral("Mes"), this);
-    monthLabel->setBuddy(month);
-    birthday->addSpacing(8);
-    birthday->addWidget(monthLabel);
-    birthday->addWidget(month);
-    birthday->addStretch();
-    rows.add(QStringLiteral("Nascimento Dia"), birthday, day);
+    QLineEdit *name = text("NOME", "Cliente", 40, 40);
+    QLineEdit *address = text("ENDERECO", "Endereço", 50, 50);
+    QLineEdit *city = text("CIDADE", "Cidade", 20, 20);
+    QLineEdit *state = text("ESTADO", "Estado", 2, 3);
+    QLineEdit *postal = text("CEP", "CEP", 9, 10);
+    QLineEdit *cpf = text("CNPJ", "CPF", 18, 15);
+    QLineEdit *rg = text("ESTADUAL", "RG", 18, 15);
+    QLineEdit *phone = text("FAX", "Telefone", 18, 15);
+    QLineEdit *mobile = text("DEPEN1", "Celular", 40, 15);
+    QLineEdit *fax = text("DEPEN2", "Fax", 40, 15);
+    QLineEdit *seller = edit("VEDEDOR", "Vendedor", 9, 9, true);
+    fields().bind(QStringLiteral("VEDEDOR"), seller, BoundFields::Kind::Integer);
+    // The birthday: day and month, each rewritten with two digits when left.
+    QLineEdit *day = edit("DEPEN3", "Nascimento Dia", 2, 3, true);
+    QLineEdit *month = edit("DEPEN4", "Mes", 2, 3, true);
+    fields().bind(QStringLiteral("DEPEN3"), day);
+    fields().bind(QStringLiteral("DEPEN4"), month);
     day->installEventFilter(new LeftFilter(day, [this, day] { birthdayLeft(day, true); }));
     month->installEventFilter(new LeftFilter(month, [this, month] { birthdayLeft(month, false); }));
-
-    const int emailWidth = width("EMAIL", 40);
-    QLineEdit *email = line("EMAIL", "Email", emailWidth, emailWidth, false);
+    QLineEdit *email = edit("EMAIL", "Email", width("EMAIL", 40), 40, false);
     ForceLowerCase(email);
     fields().bind(QStringLiteral("EMAIL"), email);
-    walk << email;
 
-    QLineEdit *operatorName = rows.line(QString::fromUtf8("Ultima Alteração feita por"), width("OPERADOR", 20), "OPERADOR");
-    QLineEdit *lastService = rows.line(QStringLiteral("Ult Servico"), 8, "ULTFATURA");
-    for (QLineEdit *readOnly : {operatorName, lastService}) {
-        readOnly->setReadOnly(true);
-        readOnly->setFocusPolicy(Qt::NoFocus);
-    }
-    m_fieldsByColumn.insert(QStringLiteral("OPERADOR"), operatorName);
-    m_fieldsByColumn.insert(QStringLiteral("ULTFATURA"), lastService);
-    fields().bind(QStringLiteral("OPERADOR"), operatorName);
-    fields().bind(QStringLiteral("ULTFATURA"), lastService, BoundFields::Kind::Date);
-    top->addLayout(rows.layout(), 1);
+    rows.add(QStringLiteral("Cliente"), name);
+    rows.add(QString::fromUtf8("Endereço"), address);
+    row(QStringLiteral("Cidade"), {{"", city}, {"Estado", state}, {"CEP", postal}});
+    row(QStringLiteral("CPF"), {{"", cpf}, {"RG", rg}});
+    row(QStringLiteral("Telefone"), {{"", phone}, {"Celular", mobile}});
+    row(QStringLiteral("Fax"), {{"", fax}, {"Vendedor", seller}});
+    row(QStringLiteral("Nascimento Dia"), {{"", day}, {"Mes", month}});
+    rows.add(QStringLiteral("Email"), email);
+    QList<QWidget *> walk{name, address, city, state, postal, cpf, rg, phone, mobile, fax, seller, day, month, email};
+    auto *form = new QVBoxLayout;
+    form->addLayout(rows.layout());
+    form->addStretch(); // the rows keep together when the photograph's column is taller
+    top->addLayout(form, 1);
 
     // The photograph, with its button under it.
     auto *photoColumn = new QVBoxLayout;
+    photoColumn->setSpacing(2);
     m_photo = new QLabel(this);
     m_photo->setObjectName(QStringLiteral("foto"));
     m_photo->setFixedSize(PhotoFrame + QSize(6, 6));
@@ -247,6 +252,26 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     m_buttons.insert(photoButton->text(), photoButton);
     photoColumn->addWidget(m_photo, 0, Qt::AlignHCenter);
     photoColumn->addWidget(photoButton, 0, Qt::AlignHCenter);
+    // Who changed the client last, and when the client was last served: shown, never typed.
+    for (const auto &[column, caption, chars] :
+         {std::tuple{"OPERADOR", "Ultima Alteração feita por", width("OPERADOR", 20)}, std::tuple{"ULTFATURA", "Ult Servico", 8}}) {
+        auto *shown = new QLineEdit(this);
+        shown->setObjectName(QLatin1String(column));
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+        shown->setFixedWidth(WidthForChars(shown, chars));
+        QPalette grey = shown->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+        shown->setPalette(grey);
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        label->setBuddy(shown);
+        photoColumn->addSpacing(6);
+        photoColumn->addWidget(label, 0, Qt::AlignLeft);
+        photoColumn->addWidget(shown, 0, Qt::AlignLeft);
+        m_fieldsByColumn.insert(QLatin1String(column), shown);
+        fields().bind(QLatin1String(column), shown,
+                      qstrcmp(column, "ULTFATURA") == 0 ? BoundFields::Kind::Date : BoundFields::Kind::Text);
+    }
     photoColumn->addStretch();
     top->addLayout(photoColumn);
     frame().body()->addLayout(top);
@@ -257,7 +282,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("MEMO"));
     m_memo->setTabChangesFocus(true);
-    m_memo->setMinimumHeight(120);
+    m_memo->setMinimumHeight(110);
     memoCaption->setBuddy(m_memo);
     fields().bind(QStringLiteral("MEMO"), m_memo, BoundFields::Kind::Memo);
     frame().body()->addWidget(memoCaption);
@@ -294,7 +319,8 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     if (!currentCode().isValid())
         showPhoto(QVariant());
     codeField()->setFocus();
-    resize(760, sizeHint().height());
+    // Room for the memo without outgrowing a 768-line screen.
+    resize(760, qMax(minimumSizeHint().height(), 640));
 }
 
 QPushButton *ClientRegistry::button(const QString &caption) const
@@ -342,8 +368,9 @@ void ClientRegistry::codeIsNotANumber()
         reject();
         return;
     }
-    // Only clicked away from: the code of the client on screen comes back.
+    // Only clicked away from: the code of the client on screen comes back, with its photograph.
     code->setText(currentCode().isValid() ? codeText(currentCode()) : QString());
+    showPhoto(currentCode());
 }
 
 void ClientRegistry::recordShown(const QVariant &code)
@@ -385,6 +412,8 @@ void ClientRegistry::changePhoto()
     }
     QFileDialog dialog(this, QStringLiteral("Colocar/Alterar Foto"));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    dialog.setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
     dialog.setNameFilters({QStringLiteral("Imagens (*.jpg *.jpeg *.bmp *.png)"), QStringLiteral("Todos os arquivos (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -452,7 +481,7 @@ ClientSearch::ClientSearch(const QSqlDatabase &main, QWidget *parent)
             setCurrentRow(i);
             break;
         }
-    const int widths[] = {70, 260, 120, 240, 130, 110, 120};
+    const int widths[] = {60, 240, 110, 200, 110, 100};
     for (int i = 0; i < int(std::size(widths)); ++i)
         grid()->setColumnWidth(i, widths[i]);
     resize(900, 460);

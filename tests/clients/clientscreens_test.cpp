@@ -286,6 +286,20 @@ TEST_F(ClientScreens, EnterOnACodeThatIsNoNumberClosesTheScreenKeepingWhatWasTyp
     screen.field(QStringLiteral("CIDADE"))->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
+    // So does one emptied by answering "Não" to a new code.
+    {
+        MessageBoxes boxes({QStringLiteral("N")});
+        click(screen.button(QStringLiteral("Novo")));
+        enter(screen.codeField());
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Cliente Nao Cadastrado")});
+        EXPECT_TRUE(screen.codeField()->text().isEmpty());
+    }
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    EXPECT_EQ(QApplication::focusWidget(), screen.codeField());
+    QTest::mouseClick(screen.field(QStringLiteral("DEPEN3")), Qt::LeftButton);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
 
     TypeInto(screen.field(QStringLiteral("ENDERECO")), QStringLiteral("av. brasil"));
     TypeInto(screen.codeField(), QString());
