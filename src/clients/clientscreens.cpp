@@ -481,7 +481,7 @@ ClientSearch::ClientSearch(const QSqlDatabase &main, QWidget *parent)
             setCurrentRow(i);
             break;
         }
-    const int widths[] = {60, 240, 110, 200, 110, 100};
+    const int widths[] = {60, 230, 110, 180, 100, 120};
     for (int i = 0; i < int(std::size(widths)); ++i)
         grid()->setColumnWidth(i, widths[i]);
     resize(900, 460);

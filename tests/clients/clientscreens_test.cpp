@@ -6,6 +6,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,6 +126,36 @@ TEST_F(ClientScreens, NovoOnAnEmptyTableOffers000001AndYesCreatesTheClientWithIt
         EXPECT_TRUE(screen.isVisible());
     }
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("CLIENTES")), 1);
+}
+
+TEST_F(ClientScreens, ACodeAnotherDeskTookWhileTheQuestionWasOpenIsSaidAndTheNextFreeOneOffered)
+{
+    add(3, QStringLiteral("ANA"));
+    Connections other(QStringLiteral("desk2/"));
+    other.setTarget(dbs().target());
+    ASSERT_FALSE(other.open(StartOrder).has_value());
+    ClientRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QStringList texts;
+    ModalWatch answers("orlena::MessageBoxDialog", [&](QWidget *w) {
+        auto *box = static_cast<MessageBoxDialog *>(w);
+        texts << box->messageLabel()->text();
+        // While the operator reads the question, the other desk stores client 7.
+        if (texts.size() == 1)
+            CreateWithCode(other, ClientTable, 7, {{"NOME", QStringLiteral("DA OUTRA ESTACAO")}});
+        QTest::mouseClick(box->rightButton(), Qt::LeftButton);
+    });
+    TypeInto(screen.codeField(), QStringLiteral("7"));
+    enter(screen.codeField());
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.at(0), QStringLiteral("Cliente Nao Cadastrado"));
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("outra estação"))) << texts.at(1).toStdString();
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("000008"))) << texts.at(1).toStdString();
+    EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000008"));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO = 7")).toInt(), 1);
+    EXPECT_EQ(column(7, "NOME").toString(), QStringLiteral("DA OUTRA ESTACAO"));
+    other.closeAll();
 }
 
 TEST_F(ClientScreens, FieldsFollowTheirRulesAndOnlyWhatChangedIsStoredWithTheOperator)
