@@ -94,7 +94,9 @@ void ClientIndex::loadAll(const QSqlDatabase &main)
     QList<Entry> entries;
     qint64 mark = 0;
     QVariant created;
-    // One transaction: its mark and its rows come from the same snapshot.
+    QSet<qint64> seen;
+    // One transaction: its mark, the notes it already holds and its rows come from the same
+    // snapshot.
     UnitOfWork work(main);
     {
         SqlRows own = RunSql(work.db(), QStringLiteral("SELECT T.MON$OLDEST_ACTIVE AS MARCA, D.MON$CREATION_DATE AS CRIADO ")
@@ -103,6 +105,13 @@ void ClientIndex::loadAll(const QSqlDatabase &main)
             throw DbError(QStringLiteral("O servidor não informou a transação da pesquisa de clientes."));
         mark = own.value("MARCA").toLongLong();
         created = own.value("CRIADO");
+    }
+    {
+        SqlRows notes = RunSql(work.db(),
+                               QStringLiteral("SELECT TRANSACAO FROM CLIENTES_MUDANCA WHERE TRANSACAO >= ? GROUP BY TRANSACAO"),
+                               {mark});
+        while (notes.next())
+            seen.insert(notes.value("TRANSACAO").toLongLong());
     }
     {
         SqlRows rows = RunSql(work.db(), QStringLiteral("SELECT ID, CODIGO, NOME, CNPJ, ENDERECO, CIDADE, FONE, REF FROM CLIENTES"));
@@ -121,16 +130,8 @@ void ClientIndex::loadAll(const QSqlDatabase &main)
     m_created = created;
     m_cleanups = cleanups;
     m_database = main.hostName() + QLatin1Char(':') + main.databaseName();
-    m_applied.clear();
+    m_seen = std::move(seen);
     m_loaded = true;
-}
-
-void ClientIndex::place(Entry entry)
-{
-    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, [](const Entry &a, const Entry &b) {
-        return byCode(a.code, a.id, b.code, b.id);
-    });
-    m_entries.insert(at, std::move(entry));
 }
 
 void ClientIndex::refresh(const QSqlDatabase &main)
@@ -139,67 +140,97 @@ void ClientIndex::refresh(const QSqlDatabase &main)
         loadAll(main);
         return;
     }
-    SqlRows rows = RunSql(main,
-                          QStringLiteral("SELECT T.MON$OLDEST_ACTIVE AS MARCA, D.MON$CREATION_DATE AS CRIADO, "
-                                         "GEN_ID(CLIENTES_MUDANCA_LIMPEZA, 0) AS LIMPEZA, L.TRANSACAO, L.IDCLIENTE, C.ID, C.CODIGO, C.NOME, C.CNPJ, C.ENDERECO, "
-                                         "C.CIDADE, C.FONE, C.REF FROM MON$TRANSACTIONS T CROSS JOIN MON$DATABASE D "
-                                         "LEFT JOIN CLIENTES_MUDANCA L ON L.TRANSACAO >= ? "
-                                         "LEFT JOIN CLIENTES C ON C.ID = L.IDCLIENTE "
-                                         "WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION"),
-                          {m_mark});
+    // The one statement of every keystroke: the new mark, and the transactions with notes from
+    // the old mark on (as a rule none, or the few of the last moments).
     qint64 mark = m_mark;
     bool sameDatabase = true;
-    // The clients changed since the last look: the current row, or none when it was deleted.
-    QHash<int, std::optional<Entry>> changed;
-    QList<Change> seen;
-    QString texts[6];
-    bool answered = false;
-    while (rows.next()) {
-        answered = true;
-        mark = rows.value("MARCA").toLongLong();
-        // Transaction numbers never go back in one database.
-        if (rows.value("CRIADO") != m_created || mark < m_mark || rows.value("LIMPEZA").toLongLong() != m_cleanups) {
-            sameDatabase = false;
-            break;
+    QList<qint64> fresh;
+    qint64 freshNotes = 0;
+    {
+        SqlRows rows = RunSql(main,
+                              QStringLiteral("SELECT T.MON$OLDEST_ACTIVE AS MARCA, D.MON$CREATION_DATE AS CRIADO, "
+                                             "GEN_ID(CLIENTES_MUDANCA_LIMPEZA, 0) AS LIMPEZA, L.TRANSACAO, L.NOTAS "
+                                             "FROM MON$TRANSACTIONS T CROSS JOIN MON$DATABASE D "
+                                             "LEFT JOIN (SELECT TRANSACAO, COUNT(*) AS NOTAS FROM CLIENTES_MUDANCA "
+                                             "WHERE TRANSACAO >= ? GROUP BY TRANSACAO) L ON 1 = 1 "
+                                             "WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION"),
+                              {m_mark});
+        bool answered = false;
+        while (rows.next()) {
+            answered = true;
+            mark = rows.value("MARCA").toLongLong();
+            // Transaction numbers never go back in one database.
+            if (rows.value("CRIADO") != m_created || mark < m_mark || rows.value("LIMPEZA").toLongLong() != m_cleanups) {
+                sameDatabase = false;
+                break;
+            }
+            const QVariant transaction = rows.value("TRANSACAO");
+            if (transaction.isNull() || m_seen.contains(transaction.toLongLong()))
+                continue;
+            fresh << transaction.toLongLong();
+            freshNotes += rows.value("NOTAS").toLongLong();
         }
-        const QVariant transaction = rows.value("TRANSACAO");
-        const QVariant id = rows.value("IDCLIENTE");
-        if (transaction.isNull() || id.isNull())
-            continue;
-        const Change note{transaction.toLongLong(), id.toInt()};
-        seen << note;
-        if (m_applied.contains(note))
-            continue;
-        if (rows.value("ID").isNull()) {
-            changed.insert(note.id, std::nullopt);
-        } else {
-            for (int i = 0; i < 6; ++i)
-                texts[i] = rows.text(ListedColumns[i]);
-            changed.insert(note.id, entryOf(note.id, rows.integer("CODIGO"), texts));
-        }
+        if (!answered)
+            throw DbError(QStringLiteral("O servidor não informou a transação da pesquisa de clientes."));
     }
-    rows.finish();
-    if (!answered)
-        throw DbError(QStringLiteral("O servidor não informou a transação da pesquisa de clientes."));
-    if (!sameDatabase) {
-        // Another database where this one was (a backup restored: its numbers mean nothing to
-        // the mark), or notes deleted that may not have been read.
+    // Another database where this one was (a backup restored: its numbers mean nothing to the
+    // mark), notes deleted that may not have been read, or so many changes (clients created in
+    // bulk) that reading everything is quicker.
+    if (!sameDatabase || freshNotes > 2000) {
         loadAll(main);
         return;
     }
-    if (!changed.isEmpty()) {
-        m_entries.removeIf([&](const Entry &e) { return changed.contains(e.id); });
-        for (auto it = changed.begin(); it != changed.end(); ++it)
-            if (it.value())
-                place(std::move(*it.value()));
+    if (!fresh.isEmpty()) {
+        // A transaction's notes all become visible when it commits, so a transaction seen once
+        // has been seen whole; its clients are read as they are now.
+        QHash<int, std::optional<Entry>> changed;
+        QString texts[6];
+        for (qsizetype from = 0; from < fresh.size(); from += 50) {
+            const QList<qint64> part = fresh.mid(from, 50);
+            QVariantList binds;
+            for (qint64 t : part)
+                binds << t;
+            QStringList marks(part.size(), QStringLiteral("?"));
+            SqlRows rows = RunSql(main,
+                                  QStringLiteral("SELECT L.IDCLIENTE, C.ID, C.CODIGO, C.NOME, C.CNPJ, C.ENDERECO, C.CIDADE, "
+                                                 "C.FONE, C.REF FROM CLIENTES_MUDANCA L "
+                                                 "LEFT JOIN CLIENTES C ON C.ID = L.IDCLIENTE WHERE L.TRANSACAO IN (%1)")
+                                      .arg(marks.join(QStringLiteral(", "))),
+                                  binds);
+            while (rows.next()) {
+                const QVariant id = rows.value("IDCLIENTE");
+                if (id.isNull())
+                    continue;
+                if (rows.value("ID").isNull()) {
+                    changed.insert(id.toInt(), std::nullopt);
+                } else {
+                    for (int i = 0; i < 6; ++i)
+                        texts[i] = rows.text(ListedColumns[i]);
+                    changed.insert(id.toInt(), entryOf(id.toInt(), rows.integer("CODIGO"), texts));
+                }
+            }
+        }
+        apply(changed);
+        for (qint64 t : fresh)
+            m_seen.insert(t);
     }
-    // A note below the new mark cannot come back; those at or above it will, until the mark
-    // passes them, and are not applied twice.
+    // Transactions below the new mark cannot bring notes any more.
     m_mark = mark;
-    m_applied.clear();
-    for (const Change &c : seen)
-        if (c.transaction >= m_mark)
-            m_applied.insert(c);
+    m_seen.removeIf([this](qint64 t) { return t < m_mark; });
+}
+
+void ClientIndex::apply(QHash<int, std::optional<Entry>> &changed)
+{
+    if (changed.isEmpty())
+        return;
+    m_entries.removeIf([&](const Entry &e) { return changed.contains(e.id); });
+    const qsizetype kept = m_entries.size();
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        if (it.value())
+            m_entries.push_back(std::move(*it.value()));
+    const auto order = [](const Entry &a, const Entry &b) { return byCode(a.code, a.id, b.code, b.id); };
+    std::sort(m_entries.begin() + kept, m_entries.end(), order);
+    std::inplace_merge(m_entries.begin(), m_entries.begin() + kept, m_entries.end(), order);
 }
 
 QList<ClientListing> ClientIndex::firstByCode(int count) const

@@ -12,11 +12,13 @@
 // Notes are never deleted by the program; when someone does delete some, a counter moves
 // (CLIENTES_MUDANCA_LIMPEZA) and every desk reads all clients again.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace orlena {
 
@@ -76,16 +78,9 @@ public:
     Matches search(const QString &text) const;
 
 private:
-    struct Change {
-        qint64 transaction;
-        int id;
-        bool operator==(const Change &o) const { return transaction == o.transaction && id == o.id; }
-    };
-    friend size_t qHash(const Change &c, size_t seed) { return qHashMulti(seed, c.transaction, c.id); }
-
     static Entry entryOf(int id, int code, const QString (&texts)[6]);
     void loadAll(const QSqlDatabase &main);
-    void place(Entry entry);
+    void apply(QHash<int, std::optional<Entry>> &changed);
 
     QList<Entry> m_entries; // by code, then ID
     bool m_loaded = false;
@@ -93,7 +88,7 @@ private:
     QVariant m_created;     // and when that database was made
     qint64 m_cleanups = 0;  // notes ever deleted, when loaded
     qint64 m_mark = 0;      // every transaction below it has been seen
-    QSet<Change> m_applied; // notes at or above the mark already applied
+    QSet<qint64> m_seen;    // transactions at or above the mark whose notes were applied
 };
 
 } // namespace orlena

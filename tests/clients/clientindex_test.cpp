@@ -161,6 +161,27 @@ TEST_F(ClientSearchIndex, AChangeStillUncommittedWhenTheDeskLooksIsSeenOnceCommi
     EXPECT_EQ(Found(mainDb(), QStringLiteral("ZUL")), QStringList{QStringLiteral("ZULEICA")});
 }
 
+TEST_F(ClientSearchIndex, ClientsAnotherDeskCreatesInBulkAreAllFound)
+{
+    Add(conns(), 1, QStringLiteral("ANA"));
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("LOTE")), QStringList{});
+    OtherDesk other(dbs().target());
+    // A transaction that stays open meanwhile keeps the mark below the bulk creation.
+    OtherDesk third(dbs().target(), QStringLiteral("desk3/"));
+    UnitOfWork open(third.main());
+    SqlValue(third.main(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+    QList<ColumnValues> many;
+    for (int i = 0; i < 2500; ++i)
+        many << ColumnValues{{"NOME", QStringLiteral("LOTE %1").arg(i)}};
+    CreateClients(other.connections, many);
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("LOTE")).size(), 2500);
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("LOTE 2499")), QStringList{QStringLiteral("LOTE 2499")});
+    RunSql(other.main(), QStringLiteral("UPDATE CLIENTES SET NOME = 'LOTE RENOMEADO' WHERE NOME = 'LOTE 7'"));
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("RENOMEADO")), QStringList{QStringLiteral("LOTE RENOMEADO")});
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("LOTE")).size(), 2500);
+    EXPECT_EQ(ClientIndex::current(mainDb()).size(), 2501);
+}
+
 TEST(ClientSearchOnServer, TwoDesksOnTheServerSeeEachOthersClients)
 {
     auto dbs = TestDatabases::onServer(QStringLiteral("clients-srv1/"));
