@@ -12,6 +12,7 @@
 #include "labels/mailinglabelscreens.h"
 #include "cash/cashscreens.h"
 #include "counter/paymethodscreen.h"
+#include "clients/clientscreens.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
@@ -206,6 +207,10 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
     m_actions.insert(QStringLiteral("supplierlist"), [this]() {
         SupplierListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("clients"), [this]() {
+        ClientRegistry screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {

@@ -59,6 +59,7 @@ bool compatible(const ColumnDef &want, const CatalogColumn &have)
     case ColumnType::Text: return have.isText();
     case ColumnType::TextBlob: return have.isTextBlob() || have.isText();
     case ColumnType::BinaryBlob: return have.fieldType == Blob;
+    case ColumnType::BigInt: return have.fieldType == BigInt;
     }
     return false;
 }
@@ -73,6 +74,7 @@ bool exactType(const ColumnDef &want, const CatalogColumn &have)
     case ColumnType::Text: return have.fieldType == Varchar;
     case ColumnType::TextBlob: return have.isTextBlob();
     case ColumnType::BinaryBlob: return have.fieldType == Blob && have.subType != 1;
+    case ColumnType::BigInt: return have.fieldType == BigInt;
     }
     return false;
 }
@@ -110,7 +112,10 @@ QList<CheckFinding> CheckDatabase(Db db, const QSqlDatabase &handle)
             continue;
         const QString table = QLatin1String(t.name);
         if (!catalog.hasTable(table)) {
-            note(QStringLiteral("Tabela %1 não existe.").arg(table), true);
+            if (t.madeByProgram)
+                note(QStringLiteral("Tabela %1 não existe; o programa a cria ao iniciar.").arg(table), false);
+            else
+                note(QStringLiteral("Tabela %1 não existe.").arg(table), true);
             continue;
         }
         for (const ColumnDef &c : t.columns) {
@@ -149,9 +154,26 @@ QList<CheckFinding> CheckDatabase(Db db, const QSqlDatabase &handle)
                      false);
     }
 
-    for (const GeneratorDef &g : SchemaGenerators())
-        if (g.db == db && !catalog.hasGenerator(QLatin1String(g.name)))
+    for (const TriggerDef &g : SchemaTriggers()) {
+        if (g.db != db)
+            continue;
+        const QString name = QLatin1String(g.name);
+        const std::optional<QVariant> inactive = SqlValue(
+            handle, QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+        if (!inactive)
+            note(QStringLiteral("Gatilho %1 não existe; o programa o cria ao iniciar.").arg(name), false);
+        else if (inactive->toInt() != 0)
+            note(QStringLiteral("Gatilho %1 está inativo; o programa o ativa ao iniciar.").arg(name), false);
+    }
+
+    for (const GeneratorDef &g : SchemaGenerators()) {
+        if (g.db != db || catalog.hasGenerator(QLatin1String(g.name)))
+            continue;
+        if (g.madeByProgram)
+            note(QStringLiteral("Gerador %1 não existe; o programa o cria ao iniciar.").arg(QLatin1String(g.name)), false);
+        else
             note(QStringLiteral("Gerador %1 não existe.").arg(QLatin1String(g.name)), true);
+    }
 
     const QString oneRow = db == Db::Cheques ? QStringLiteral("QGERAID") : QStringLiteral("GERAID");
     if (db != Db::Photos) {

@@ -13,9 +13,9 @@ namespace orlena {
 // Throws DbError when the generator is unknown or the read fails.
 int AllocateId(Connections &connections, const QString &generator);
 
-// Takes `count` values of the generator at once and returns the first: the block is first,
-// first + 1, ... first + count - 1, none of them ever handed out again. For work that stores many
-// rows of one table in one go.
+// Reserves `count` consecutive values of the generator in one read, for work that stores many
+// rows at once (the same values `count` calls of AllocateId could have given), and returns the
+// first of them. Throws DbError; std::invalid_argument when count is not positive.
 int AllocateIds(Connections &connections, const QString &generator, int count);
 
 // IDs for a piece of work that writes rows of several tables: taken from the generators in

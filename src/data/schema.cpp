@@ -13,6 +13,7 @@ ColumnDef F(const char *n) { return {n, ColumnType::Double, 0}; }
 ColumnDef S(const char *n) { return {n, ColumnType::Single, 0}; }
 ColumnDef B(const char *n) { return {n, ColumnType::TextBlob, 0}; }
 ColumnDef BIN(const char *n) { return {n, ColumnType::BinaryBlob, 0}; }
+ColumnDef BIG(const char *n) { return {n, ColumnType::BigInt, 0}; }
 
 std::vector<TableDef> buildTables()
 {
@@ -35,6 +36,10 @@ std::vector<TableDef> buildTables()
                   I("FILIAIS"), I("CANCELADO"), I("TROCA"), D("NASC"), T("DEPEN1", 40), T("DEPEN2", 40),
                   T("DEPEN3", 40), T("DEPEN4", 40), T("DEPEN5", 40), T("RG", 14), T("EMAIL", 40), T("CPF", 14),
                   B("MEMO")}});
+    // Which clients changed, and in which transaction: a desk that holds the clients in memory
+    // for its search reads here what other desks added, changed or deleted since it last looked
+    // (see SchemaTriggers).
+    t.push_back({"CLIENTES_MUDANCA", Db::Main, {BIG("TRANSACAO"), I("IDCLIENTE")}, false, true});
     t.push_back({"FORNECEDOR", Db::Main,
                  {I("ID"), I("CODIGO"), T("NOME", 40), T("ENDERECO", 40), T("CIDADE", 20), T("ESTADO", 2),
                   T("CEP", 9), T("FONE", 18), T("FAX", 18), T("ESTADUAL", 18), T("OPERADOR", 20), T("CNPJ", 20)}});
@@ -108,6 +113,9 @@ std::vector<GeneratorDef> buildGenerators()
                           "FATURA", "VALES", "SERVICO", "COUVER", "CONTDATA", "CONTCAIXA", "PAGFIC", "RECFIC", "MESA",
                           "CABMESA", "KITPROD", "KITMASTER", "PRODUTOS", "ESTFIC", "RECARQ", "PAGARQ", "FORMAPAGA"})
         g.push_back({n, Db::Main});
+    // Counts the notes of CLIENTES_MUDANCA ever deleted: a desk that sees it move reads every
+    // client again, for the notes it had not read yet may be among them.
+    g.push_back({"CLIENTES_MUDANCA_LIMPEZA", Db::Main, true});
     g.push_back({"HISTORICO", Db::History});
     g.push_back({"AGENDA", Db::Agenda});
     g.push_back({"CHEQUES", Db::Cheques});
@@ -119,7 +127,8 @@ const QSet<QString> &indexedColumns()
 {
     static const QSet<QString> names{QStringLiteral("CAIXA"),  QStringLiteral("CODIGO"),    QStringLiteral("DATA"),
                                      QStringLiteral("DUPLICATA"), QStringLiteral("MESA"),   QStringLiteral("CLIENTE"),
-                                     QStringLiteral("NFISCAL"), QStringLiteral("NOTA")};
+                                     QStringLiteral("NFISCAL"), QStringLiteral("NOTA"),
+                                     QStringLiteral("TRANSACAO")};
     return names;
 }
 
@@ -177,41 +186,50 @@ QString SqlType(const ColumnDef &c)
     case ColumnType::Single: return QStringLiteral("FLOAT");
     case ColumnType::TextBlob: return QStringLiteral("BLOB SUB_TYPE TEXT");
     case ColumnType::BinaryBlob: return QStringLiteral("BLOB SUB_TYPE BINARY");
+    case ColumnType::BigInt: return QStringLiteral("BIGINT");
     }
     return {};
+}
+
+QStringList TableStatements(const TableDef &t)
+{
+    QStringList sql;
+    QStringList cols;
+    for (const ColumnDef &c : t.columns) {
+        QString col = QLatin1String(c.name) + QLatin1Char(' ') + SqlType(c);
+        if (t.hasId && qstrcmp(c.name, "ID") == 0)
+            col += QStringLiteral(" NOT NULL");
+        cols << col;
+    }
+    if (t.hasId)
+        cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(QLatin1String(t.name));
+    sql << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+    for (const ColumnDef &c : t.columns) {
+        const auto unique = std::find_if(UniqueKeys().begin(), UniqueKeys().end(), [&](const UniqueKeyDef &k) {
+            return qstrcmp(k.table, t.name) == 0 && qstrcmp(k.column, c.name) == 0;
+        });
+        // Business codes that identify a row cannot repeat, whichever desk stores them.
+        if (unique != UniqueKeys().end())
+            sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                       .arg(UniqueIndexName(*unique), QLatin1String(t.name), QLatin1String(c.name));
+        else if (indexedColumns().contains(QLatin1String(c.name)) && c.type != ColumnType::TextBlob)
+            sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
+    }
+    return sql;
 }
 
 QStringList SchemaStatements(Db db)
 {
     QStringList sql;
-    for (const TableDef &t : SchemaTables()) {
-        if (t.db != db)
-            continue;
-        QStringList cols;
-        for (const ColumnDef &c : t.columns) {
-            QString col = QLatin1String(c.name) + QLatin1Char(' ') + SqlType(c);
-            if (t.hasId && qstrcmp(c.name, "ID") == 0)
-                col += QStringLiteral(" NOT NULL");
-            cols << col;
-        }
-        if (t.hasId)
-            cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(QLatin1String(t.name));
-        sql << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
-        for (const ColumnDef &c : t.columns) {
-            const auto unique = std::find_if(UniqueKeys().begin(), UniqueKeys().end(), [&](const UniqueKeyDef &k) {
-                return qstrcmp(k.table, t.name) == 0 && qstrcmp(k.column, c.name) == 0;
-            });
-            // Business codes that identify a row cannot repeat, whichever desk stores them.
-            if (unique != UniqueKeys().end())
-                sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                           .arg(UniqueIndexName(*unique), QLatin1String(t.name), QLatin1String(c.name));
-            else if (indexedColumns().contains(QLatin1String(c.name)) && c.type != ColumnType::TextBlob)
-                sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
-        }
-    }
+    for (const TableDef &t : SchemaTables())
+        if (t.db == db)
+            sql << TableStatements(t);
     for (const GeneratorDef &g : SchemaGenerators())
         if (g.db == db)
             sql << QStringLiteral("CREATE GENERATOR %1").arg(QLatin1String(g.name));
+    for (const TriggerDef &g : SchemaTriggers())
+        if (g.db == db)
+            sql << QLatin1String(g.sql);
     // The one-row tables generator values are read from.
     if (db == Db::Main || db == Db::History || db == Db::Agenda) {
         sql << QStringLiteral("CREATE TABLE GeraID (LINHA INTEGER)");
@@ -221,6 +239,40 @@ QStringList SchemaStatements(Db db)
         sql << QStringLiteral("INSERT INTO QGeraID (LINHA) VALUES (1)");
     }
     return sql;
+}
+
+const std::vector<TriggerDef> &SchemaTriggers()
+{
+    // Every client that comes, goes, or changes what the client search shows is noted with the
+    // writing transaction's number. A desk knows which transactions had all finished when it
+    // last read (its own transaction's oldest active one), so it never misses a change that was
+    // still uncommitted at that moment. Other changes (the last purchase date written at every
+    // closing) are left out: the search does not show them.
+    static const std::vector<TriggerDef> triggers{
+        {"CLIENTES_REGISTRA_MUDANCA", Db::Main,
+         "CREATE TRIGGER CLIENTES_REGISTRA_MUDANCA FOR CLIENTES ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS "
+         "BEGIN "
+         "  IF (INSERTING) THEN "
+         "    INSERT INTO CLIENTES_MUDANCA (TRANSACAO, IDCLIENTE) VALUES (CURRENT_TRANSACTION, NEW.ID); "
+         "  ELSE IF (DELETING) THEN "
+         "    INSERT INTO CLIENTES_MUDANCA (TRANSACAO, IDCLIENTE) VALUES (CURRENT_TRANSACTION, OLD.ID); "
+         "  ELSE IF (NEW.ID IS DISTINCT FROM OLD.ID OR NEW.CODIGO IS DISTINCT FROM OLD.CODIGO "
+         "        OR NEW.NOME IS DISTINCT FROM OLD.NOME OR NEW.CNPJ IS DISTINCT FROM OLD.CNPJ "
+         "        OR NEW.ENDERECO IS DISTINCT FROM OLD.ENDERECO OR NEW.CIDADE IS DISTINCT FROM OLD.CIDADE "
+         "        OR NEW.FONE IS DISTINCT FROM OLD.FONE OR NEW.REF IS DISTINCT FROM OLD.REF) THEN "
+         "  BEGIN "
+         "    INSERT INTO CLIENTES_MUDANCA (TRANSACAO, IDCLIENTE) VALUES (CURRENT_TRANSACTION, OLD.ID); "
+         "    IF (NEW.ID IS DISTINCT FROM OLD.ID) THEN "
+         "      INSERT INTO CLIENTES_MUDANCA (TRANSACAO, IDCLIENTE) VALUES (CURRENT_TRANSACTION, NEW.ID); "
+         "  END "
+         "END"},
+        {"CLIENTES_MUDANCA_LIMPA", Db::Main,
+         "CREATE TRIGGER CLIENTES_MUDANCA_LIMPA FOR CLIENTES_MUDANCA ACTIVE AFTER DELETE POSITION 0 AS "
+         "DECLARE VARIABLE N BIGINT; "
+         "BEGIN "
+         "  N = GEN_ID(CLIENTES_MUDANCA_LIMPEZA, 1); "
+         "END"}};
+    return triggers;
 }
 
 const std::vector<UniqueKeyDef> &UniqueKeys()

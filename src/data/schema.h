@@ -9,7 +9,7 @@
 
 namespace orlena {
 
-enum class ColumnType { Integer, Text, Date, Double, Single, TextBlob, BinaryBlob };
+enum class ColumnType { Integer, Text, Date, Double, Single, TextBlob, BinaryBlob, BigInt };
 
 struct ColumnDef {
     const char *name;
@@ -22,6 +22,9 @@ struct TableDef {
     Db db;
     std::vector<ColumnDef> columns;
     bool hasId = true; // ID column, numbered by the generator of the same name
+    // A table the program keeps for its own work: the start-up upgrade makes it where an
+    // existing database lacks it.
+    bool madeByProgram = false;
 };
 
 const std::vector<TableDef> &SchemaTables();
@@ -31,6 +34,8 @@ const std::vector<TableDef> &SchemaTables();
 struct GeneratorDef {
     const char *name;
     Db db;
+    // One the program keeps for its own work: the start-up upgrade makes it where missing.
+    bool madeByProgram = false;
 };
 const std::vector<GeneratorDef> &SchemaGenerators();
 // The generator's home, by name in any letter case (Firebird folds unquoted names).
@@ -44,9 +49,20 @@ const ColumnDef *FindColumn(const TableDef &table, const QString &name);
 // SQL type text of a column ("VARCHAR(40)", "DOUBLE PRECISION" ...).
 QString SqlType(const ColumnDef &column);
 
-// Statements that build one database: tables, generators, indexes, the one-row GeraID /
-// QGeraID tables with their row.
+// Statements that build one database: tables, generators, indexes, triggers, the one-row
+// GeraID / QGeraID tables with their row.
 QStringList SchemaStatements(Db db);
+// The statements that make one table with its indexes.
+QStringList TableStatements(const TableDef &table);
+
+// Triggers the program relies on. The start-up upgrade makes a missing one and turns an
+// inactive one back on.
+struct TriggerDef {
+    const char *name;
+    Db db;
+    const char *sql; // the whole CREATE TRIGGER statement
+};
+const std::vector<TriggerDef> &SchemaTriggers();
 
 // Business codes that identify a row and must not repeat, kept unique by an index.
 struct UniqueKeyDef {

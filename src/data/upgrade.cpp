@@ -39,6 +39,40 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
                          .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column), charset));
         result.added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
     }
+    for (const TableDef &t : SchemaTables()) {
+        if (!t.madeByProgram || t.db != Db::Main)
+            continue;
+        const QString table = QLatin1String(t.name);
+        if (SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table}).has_value())
+            continue;
+        for (const QString &sql : TableStatements(t))
+            RunSql(main, sql);
+        result.added << table;
+    }
+    for (const GeneratorDef &g : SchemaGenerators()) {
+        if (!g.madeByProgram || g.db != Db::Main)
+            continue;
+        const QString name = QLatin1String(g.name);
+        if (SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {name}).has_value())
+            continue;
+        RunSql(main, QStringLiteral("CREATE GENERATOR %1").arg(name));
+        result.added << name;
+    }
+    for (const TriggerDef &g : SchemaTriggers()) {
+        if (g.db != Db::Main)
+            continue;
+        const QString name = QLatin1String(g.name);
+        const std::optional<QVariant> inactive =
+            SqlValue(main, QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+        if (!inactive) {
+            RunSql(main, QLatin1String(g.sql));
+            result.added << name;
+        } else if (inactive->toInt() != 0) {
+            // Switched off by hand: the desks would stop hearing of each other's changes.
+            RunSql(main, QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(name));
+            result.added << name + QStringLiteral(" (ativado)");
+        }
+    }
     for (const UniqueKeyDef &k : UniqueKeys()) {
         const TableDef *t = FindTable(QLatin1String(k.table));
         if (!t || t->db != Db::Main)

@@ -140,7 +140,7 @@ void RegistryScreen::codeIsNotANumber()
 void RegistryScreen::leaveCode()
 {
     const std::optional<int> number = CodeNumber(m_code->text());
-    if (!number || *number == 0) {
+    if (!number || *number <= 0) {
         codeIsNotANumber();
         return;
     }

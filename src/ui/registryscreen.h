@@ -51,7 +51,8 @@ protected:
     ScreenFrame &frame() { return *m_frame; }
     Session &session() { return m_session; }
     QSqlDatabase main() const { return m_session.main(); }
-    // Shown when the code field is left holding no whole number. Default: "0", cursor stays.
+    // Shown when the code field is left holding no whole number, or 0 or less (a code no row
+    // may take). Default: "0", cursor stays.
     virtual void codeIsNotANumber();
     // Called after a record was shown (a photograph, a looked-up name ...); invalid when none.
     virtual void recordShown(const QVariant &code) { Q_UNUSED(code); }

@@ -47,6 +47,7 @@ void FillEveryTable(Connections &c)
             case ColumnType::Integer:
                 v = qstrcmp(col.name, "ID") == 0 ? AllocateId(c, QLatin1String(t.name)) : 2;
                 break;
+            case ColumnType::BigInt: v = 2; break;
             case ColumnType::Text: v = QStringLiteral("X"); break;
             case ColumnType::Date: v = QDate(2024, 3, 15); break;
             case ColumnType::Double:

@@ -51,6 +51,9 @@ TEST(DatabaseCheck, ReportsEachDifferenceAndWhetherTheProgramCanWork)
     const QStringList notes = texts(r, false);
     EXPECT_TRUE(anyContains(notes, QStringLiteral("ZENTARO.SENHAHASH"))) << notes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(anyContains(notes, QStringLiteral("MESA.RETORNO")));
+    EXPECT_TRUE(anyContains(notes, QStringLiteral("Tabela CLIENTES_MUDANCA não existe; o programa a cria ao iniciar")));
+    EXPECT_TRUE(anyContains(notes, QStringLiteral("Gatilho CLIENTES_REGISTRA_MUDANCA não existe; o programa o cria")));
+    EXPECT_TRUE(anyContains(notes, QStringLiteral("Gerador CLIENTES_MUDANCA_LIMPEZA não existe; o programa o cria")));
     EXPECT_TRUE(anyContains(notes, QStringLiteral("CLIENTES.NOME tem 60 caracteres (40")));
     EXPECT_TRUE(anyContains(notes, QStringLiteral("VENDEDOR.NOME tem 20 caracteres (30")));
 

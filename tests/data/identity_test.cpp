@@ -21,6 +21,16 @@ TEST_F(Identity, ValuesIncreaseAndAConsumedValueIsNeverReused)
     EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ID = ?"), {abandoned}).toInt(), 0);
 }
 
+TEST_F(Identity, ABlockOfValuesIsReservedInOneRead)
+{
+    const int before = AllocateId(conns(), QStringLiteral("CLIENTES"));
+    const int first = AllocateIds(conns(), QStringLiteral("clientes"), 500);
+    EXPECT_EQ(first, before + 1);
+    EXPECT_EQ(AllocateId(conns(), QStringLiteral("CLIENTES")), first + 500); // the whole block is taken
+    EXPECT_THROW(AllocateIds(conns(), QStringLiteral("CLIENTES"), 0), std::invalid_argument);
+    EXPECT_THROW(AllocateIds(conns(), QStringLiteral("NAOEXISTE"), 2), DbError);
+}
+
 TEST_F(Identity, GeneratorNamesIgnoreLetterCase)
 {
     const int a = AllocateId(conns(), QStringLiteral("FATURA"));

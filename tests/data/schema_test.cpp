@@ -47,6 +47,7 @@ int typeCode(ColumnType t)
     case ColumnType::Single: return 10;
     case ColumnType::TextBlob:
     case ColumnType::BinaryBlob: return 261;
+    case ColumnType::BigInt: return 16;
     }
     return -1;
 }
@@ -134,6 +135,42 @@ TEST_F(Schema, UpgradeAddsAMissingColumnOnceAndThenLeavesItAlone)
     EXPECT_EQ(RunStructureUpgrade(mainDb()).added, QStringList{});
     EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT RETORNO FROM MESA WHERE MESA = 7")).toString(),
               QStringLiteral("S"));
+}
+
+TEST(SchemaUpgrade, TheLogOfChangedClientsIsMadeWhereMissingAndSwitchedBackOn)
+{
+    auto dbs = TestDatabases::local(QStringLiteral("upgrade-log/"));
+    const QSqlDatabase main = dbs->main();
+    RunSql(main, QStringLiteral("DROP TRIGGER CLIENTES_REGISTRA_MUDANCA"));
+    RunSql(main, QStringLiteral("DROP TRIGGER CLIENTES_MUDANCA_LIMPA"));
+    RunSql(main, QStringLiteral("DROP TABLE CLIENTES_MUDANCA"));
+    RunSql(main, QStringLiteral("DROP GENERATOR CLIENTES_MUDANCA_LIMPEZA"));
+    EXPECT_EQ(RunStructureUpgrade(main).added,
+              (QStringList{QStringLiteral("CLIENTES_MUDANCA"), QStringLiteral("CLIENTES_MUDANCA_LIMPEZA"),
+                           QStringLiteral("CLIENTES_REGISTRA_MUDANCA"), QStringLiteral("CLIENTES_MUDANCA_LIMPA")}));
+    EXPECT_TRUE(RunStructureUpgrade(main).added.isEmpty());
+
+    // Each added, changed (in what the client search shows) or deleted client is noted with its
+    // transaction; other changes are not.
+    const int id = AllocateId(dbs->connections(), QStringLiteral("CLIENTES"));
+    RunSql(main, QStringLiteral("INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (?, 1, 'ANA')"), {id});
+    RunSql(main, QStringLiteral("UPDATE CLIENTES SET NOME = 'ANA PAULA' WHERE ID = ?"), {id});
+    RunSql(main, QStringLiteral("UPDATE CLIENTES SET ULTFATURA = CURRENT_DATE, MEMO = 'x' WHERE ID = ?"), {id});
+    RunSql(main, QStringLiteral("DELETE FROM CLIENTES WHERE ID = ?"), {id});
+    EXPECT_EQ(ValueOf(main, QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM CLIENTES_MUDANCA WHERE IDCLIENTE = ?"), {id})
+                  .toInt(),
+              3);
+    EXPECT_GT(ValueOf(main, QStringLiteral("SELECT MIN(TRANSACAO) FROM CLIENTES_MUDANCA")).toLongLong(), 0);
+    // Deleting notes is counted, one by one.
+    RunSql(main, QStringLiteral("DELETE FROM CLIENTES_MUDANCA WHERE IDCLIENTE = ?"), {id});
+    EXPECT_EQ(ValueOf(main, QStringLiteral("SELECT GEN_ID(CLIENTES_MUDANCA_LIMPEZA, 0) FROM RDB$DATABASE")).toInt(), 3);
+
+    RunSql(main, QStringLiteral("ALTER TRIGGER CLIENTES_REGISTRA_MUDANCA INACTIVE"));
+    EXPECT_EQ(RunStructureUpgrade(main).added, QStringList{QStringLiteral("CLIENTES_REGISTRA_MUDANCA (ativado)")});
+    EXPECT_EQ(ValueOf(main, QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
+                                           "WHERE RDB$TRIGGER_NAME = 'CLIENTES_REGISTRA_MUDANCA'"))
+                  .toInt(),
+              0);
 }
 
 TEST(SchemaUpgrade, BusinessCodesGetTheirUniqueIndexUnlessTheyAlreadyRepeat)

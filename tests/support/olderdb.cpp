@@ -62,7 +62,8 @@ OlderDatabases::OlderDatabases(const OlderStyle &style) : m_style(style)
         Handle h(loc.path);
         const QSqlDatabase db = h.db();
         for (const TableDef &t : SchemaTables()) {
-            if (t.db != d)
+            // Nor the tables it keeps for its own work.
+            if (t.db != d || t.madeByProgram)
                 continue;
             QStringList cols;
             for (const ColumnDef &c : t.columns) {
@@ -74,7 +75,7 @@ OlderDatabases::OlderDatabases(const OlderStyle &style) : m_style(style)
             RunSql(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
         }
         for (const GeneratorDef &g : SchemaGenerators())
-            if (g.db == d)
+            if (g.db == d && !g.madeByProgram)
                 RunSql(db, QStringLiteral("CREATE GENERATOR %1").arg(QLatin1String(g.name)));
         if (d != Db::Photos) {
             const QString oneRow = d == Db::Cheques ? QStringLiteral("QGeraID") : QStringLiteral("GeraID");
