@@ -9,6 +9,7 @@
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
 #include "platform/calculator.h"
+#include "stock/productreportscreens.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
@@ -202,6 +203,18 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
         SupplierRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("productlist"), [this]() {
+        ProductListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("pricetable"), [this]() {
+        PriceTableScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("stockprint"), [this]() {
+        StockPrintScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {
