@@ -3,7 +3,9 @@
 // memory it takes. The goal is under a second for 5,000 products, and memory that follows the
 // rows held rather than the pages painted (pages are painted as they go).
 //
-// Peak memory is per process; run one size per process to read it:
+// rows_MB is the heap the report's rows hold (lines and spreadsheet rows); paint_MB is how much
+// the process grew while the pages were painted to the PDF; peak_process_MB is the whole process
+// (database engine included) at its highest. Peaks are per process; run one size per process:
 //   bench_productreports --benchmark_filter='PriceTablePdf/5000$'
 #include "data/dbcreate.h"
 #include "platform/firebird.h"
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 
 using namespace orlena;
@@ -96,22 +99,34 @@ void BM_PriceTablePdf(benchmark::State &state)
     const QString pdf = f.dir.filePath(QStringLiteral("tabela.pdf"));
     CompanyValues company;
     company.CompanyName = QStringLiteral("SALAO DE TESTE");
-    // One run first, so that the fonts and the database cache are warm for every size alike.
+    // Fonts and the PDF machinery loaded first (an empty report), so that what is measured
+    // below is this report's rows and pages alone.
     {
-        const report::Output warm = SalePriceTable(db, company, AllGroups);
-        report::WritePdf(report::PagesOf(*warm.report), pdf);
+        const report::Output empty = KitListing(db, company);
+        report::WritePdf(report::PagesOf(*empty.report), pdf);
     }
-    const double before = StatusKb("VmRSS");
-    ResetPeak();
-    double rowsKb = 0;
+    double rowsMb = 0;
+    double paintMb = 0;
+    {
+        malloc_trim(0);
+        const size_t heapBefore = mallinfo2().uordblks;
+        const report::Output out = SalePriceTable(db, company, AllGroups);
+        rowsMb = double(mallinfo2().uordblks - heapBefore) / (1024 * 1024);
+        // Free memory goes back to the system first, so that whatever painting takes shows.
+        malloc_trim(0);
+        const double before = StatusKb("VmRSS");
+        ResetPeak();
+        report::WritePdf(report::PagesOf(*out.report), pdf);
+        paintMb = (StatusKb("VmHWM") - before) / 1024;
+    }
     for (auto _ : state) {
         const report::Output out = SalePriceTable(db, company, AllGroups);
-        rowsKb = StatusKb("VmRSS") - before;
         if (!report::WritePdf(report::PagesOf(*out.report), pdf))
             state.SkipWithError("PDF not written");
     }
-    state.counters["rows_held_MB"] = rowsKb / 1024;
-    state.counters["peak_over_start_MB"] = (StatusKb("VmHWM") - before) / 1024;
+    // The rows held by the report, and what painting its pages added on top of them.
+    state.counters["rows_MB"] = rowsMb;
+    state.counters["paint_MB"] = paintMb;
     state.counters["peak_process_MB"] = StatusKb("VmHWM") / 1024;
     state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
     state.SetItemsProcessed(state.iterations() * state.range(0));

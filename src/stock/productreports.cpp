@@ -240,10 +240,11 @@ Output StockValueReport(const QSqlDatabase &main, const CompanyValues &company, 
     r.paper = paper;
     PageHeader(r, r.name, company, QStringLiteral("DATA"), ReportDateTime());
     const double right = r.usableWidth();
-    const int columns = r.addLayout({Slot{0, 26}, Slot{28, 80}, Slot{108, 28, Qt::AlignRight}, Slot{138, 16, Qt::AlignRight},
-                                     Slot{156, 20, Qt::AlignRight}, Slot{178, right - 178, Qt::AlignRight}});
-    const int header = r.addLayout({Slot{0, 48}, Slot{50, 120}});
-    const int totals = r.addLayout({Slot{140, 36}, Slot{178, right - 178, Qt::AlignRight}});
+    // The total column has room for millions: a whole shelf of an expensive product.
+    const int columns = r.addLayout({Slot{0, 26}, Slot{28, 76}, Slot{104, 24, Qt::AlignRight}, Slot{130, 16, Qt::AlignRight},
+                                     Slot{148, 20, Qt::AlignRight}, Slot{170, right - 170, Qt::AlignRight}});
+    const int header = r.addLayout({Slot{0, 40}, Slot{42, 120}});
+    const int totals = r.addLayout({Slot{130, 36}, Slot{170, right - 170, Qt::AlignRight}});
     r.columnTitles = {LineOf(columns,
                              {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("FORNECEDOR"),
                               QStringLiteral("ATUAL"), unitTitle, QStringLiteral("TOTAL")},
