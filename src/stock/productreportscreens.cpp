@@ -74,7 +74,7 @@ ProductListScreen::ProductListScreen(Session &session, QWidget *parent)
                         parent)
 {
     build(nullptr);
-    resize(460, 200);
+    resize(460, sizeHint().height());
 }
 
 report::Output ProductListScreen::produce()
@@ -86,7 +86,7 @@ PriceTableScreen::PriceTableScreen(Session &session, QWidget *parent)
     : GroupReportScreen(session, QStringLiteral("Tabela de Venda"), QStringLiteral("Tabela de Venda"), parent)
 {
     build(nullptr);
-    resize(460, 200);
+    resize(460, sizeHint().height());
 }
 
 report::Output PriceTableScreen::produce()
@@ -121,7 +121,14 @@ StockPrintScreen::StockPrintScreen(Session &session, QWidget *parent)
     row->addWidget(ChoiceBox(QStringLiteral("| Usar valores |"), m_cost, m_sale, options));
     row->addWidget(ChoiceBox(QStringLiteral("| Opção |"), m_printer, m_preview, options));
     build(options);
-    resize(460, 280);
+    // Tab walks the screen top to bottom; Enter in the group choice still goes straight to
+    // "&Imprimir" with the choices as they stand.
+    setTabOrder(groupChoice(), m_cost);
+    setTabOrder(m_cost, m_sale);
+    setTabOrder(m_sale, m_printer);
+    setTabOrder(m_printer, m_preview);
+    setTabOrder(m_preview, printButton());
+    resize(460, sizeHint().height());
 }
 
 report::Output StockPrintScreen::produce()

@@ -464,6 +464,9 @@ TEST_F(ProductReports, StockPrintScreenPreviewsAtSaleByDefaultOrAtCost)
         boxes << box->title();
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("| Usar valores |"), QString::fromUtf8("| Opção |")}));
 
+    EXPECT_EQ(screen.focusWidget(), screen.groupChoice());
+    QTest::keyClick(screen.groupChoice(), Qt::Key_Tab);
+    EXPECT_TRUE(screen.focusWidget() == screen.costChoice() || screen.focusWidget() == screen.saleChoice());
     ClickChoice(screen.costChoice());
     EXPECT_TRUE(screen.costChoice()->isChecked());
     PreviewSeen seen;
