@@ -14,6 +14,7 @@
 #include "counter/paymethodscreen.h"
 #include "clients/clientscreens.h"
 #include "platform/calculator.h"
+#include "stock/productreportscreens.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
 #include "stock/productscreens.h"
@@ -251,6 +252,18 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("groups"), [this]() {
         GroupScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("productlist"), [this]() {
+        ProductListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("pricetable"), [this]() {
+        PriceTableScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("stockprint"), [this]() {
+        StockPrintScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("backup"), [this]() {

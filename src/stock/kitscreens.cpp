@@ -2,6 +2,7 @@
 
 #include "common/numberformat.h"
 #include "platform/catalog.h"
+#include "stock/productreportscreens.h"
 #include "stock/productscreens.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
@@ -85,12 +86,8 @@ KitEditor::KitEditor(Session &session, QWidget *parent) : QDialog(parent), m_ses
     connect(upkeep->addAction(QStringLiteral("&A-Visualizar Arquivos")), &QAction::triggered, this, [this] { viewKits(); });
     connect(upkeep->addAction(QStringLiteral("&Z-Sair do Kits")), &QAction::triggered, this, [this] { reject(); });
     QMenu *reports = m_menu->addMenu(QStringLiteral("&2-Relatórios"));
-    QAction *report = reports->addAction(QStringLiteral("&A-Relatorios dos Kits"));
-    // The kit report comes with the report engine.
-    report->setEnabled(false);
-    report->setToolTip(QStringLiteral("Ainda não disponível"));
-    report->setStatusTip(QStringLiteral("Ainda não disponível"));
-    reports->setToolTipsVisible(true);
+    connect(reports->addAction(QStringLiteral("&A-Relatorios dos Kits")), &QAction::triggered, this,
+            [this] { ShowKitReport(m_session, this); });
     reports->addAction(QStringLiteral("&B-Imprimir Composição")); // no printed composition exists
     QMenu *help = m_menu->addMenu(QStringLiteral("&3-Ajuda"));
     connect(help->addAction(QStringLiteral("&A-Como utilizar os Kits")), &QAction::triggered, this, [this] {

@@ -314,7 +314,15 @@ TEST_F(Kits, TheMenuTheKitListAndTheHelp)
     for (const char *entry : {"&A-Visualizar Arquivos", "&Z-Sair do Kits", "&A-Relatorios dos Kits",
                               "&B-Imprimir Composição", "&A-Como utilizar os Kits"})
         EXPECT_TRUE(editor.menuAction(QString::fromUtf8(entry))) << entry;
-    EXPECT_FALSE(editor.menuAction(QStringLiteral("&A-Relatorios dos Kits"))->isEnabled()); // comes with the reports
+    {
+        QString title;
+        ModalWatch preview("QPrintPreviewDialog", [&](QWidget *w) {
+            title = w->windowTitle();
+            w->close();
+        });
+        editor.menuAction(QStringLiteral("&A-Relatorios dos Kits"))->trigger();
+        EXPECT_EQ(preview.seen(), 1) << "the kit report opens in the preview";
+    }
 
     // The list: a key in the grid closes it, and the kit under its cursor becomes the editor's.
     QStringList listed;

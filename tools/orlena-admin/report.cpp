@@ -7,6 +7,7 @@
 #include "labels/mailinglabels.h"
 #include "platform/dberror.h"
 #include "report/render.h"
+#include "stock/productreports.h"
 #include "stock/supplierlist.h"
 
 #include <functional>
@@ -20,6 +21,28 @@ struct BadOption {
     QString text;
 };
 
+// --group as the screens offer it: "0000" (all groups, the default) or a group's code.
+int GroupOf(const ReportArgs &args)
+{
+    const std::optional<int> group = args.number("group", AllGroups);
+    if (!group || *group < 0)
+        throw BadOption{QStringLiteral("--group deve ser o código de um grupo (0000 = todos): ") + args.value("group")};
+    return *group;
+}
+
+// --paper: the report's own paper unless letter or a4 is asked for.
+report::Paper PaperOf(const ReportArgs &args, report::Paper fallback = report::Paper::Letter)
+{
+    if (!args.isSet("paper"))
+        return fallback;
+    const QString paper = args.value("paper").trimmed().toLower();
+    if (paper == QLatin1String("letter") || paper == QLatin1String("carta"))
+        return report::Paper::Letter;
+    if (paper == QLatin1String("a4"))
+        return report::Paper::A4;
+    throw BadOption{QStringLiteral("--paper deve ser letter ou a4: ") + args.value("paper")};
+}
+
 struct ReportDef {
     const char *name;
     const char *what;
@@ -32,18 +55,6 @@ int WholeNumber(const ReportArgs &args, const char *option, int fallback)
     if (!n)
         throw BadOption{QStringLiteral("--%1: informe um número inteiro.").arg(QLatin1String(option))};
     return *n;
-}
-
-report::Paper PaperOf(const ReportArgs &args)
-{
-    if (!args.isSet("paper"))
-        return report::Paper::Letter;
-    const QString p = args.value("paper").trimmed().toLower();
-    if (p == QLatin1String("a4"))
-        return report::Paper::A4;
-    if (p == QLatin1String("letter") || p == QLatin1String("carta"))
-        return report::Paper::Letter;
-    throw BadOption{QStringLiteral("--paper: letter ou a4.")};
 }
 
 int LabelHeight(const ReportArgs &args)
@@ -148,6 +159,23 @@ const std::vector<ReportDef> &Reports()
          BarcodeLabels},
         {"mailing-labels", "mala direta, etiquetas de endereço (--filter, --value, --height)", MailingLabels},
         {"return-labels", "etiquetas dos clientes com retorno no período (--from, --to, --height)", ReturnLabels},
+        {"kits", "relatório de kits (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return KitListing(c.db(Db::Main), company, PaperOf(args));
+         }},
+        {"products", "listagem geral dos produtos por grupo (carta; --group)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return ProductListing(c.db(Db::Main), company, GroupOf(args), PaperOf(args));
+         }},
+        {"prices", "tabela de venda por grupo (carta; --group)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return SalePriceTable(c.db(Db::Main), company, GroupOf(args), PaperOf(args));
+         }},
+        {"stock-value", "estoque atual: quantidade e valor por grupo, pelo valor de venda (carta; --group, --cost)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return StockValueReport(c.db(Db::Main), company, GroupOf(args),
+                                     args.isSet("cost") ? StockValueBasis::Cost : StockValueBasis::Sale, PaperOf(args));
+         }},
     };
     return reports;
 }
