@@ -11,6 +11,7 @@
 #include "labels/barcodelabelscreens.h"
 #include "labels/mailinglabelscreens.h"
 #include "cash/cashscreens.h"
+#include "counter/counterscreen.h"
 #include "counter/paymethodscreen.h"
 #include "clients/clientscreens.h"
 #include "platform/calculator.h"
@@ -39,12 +40,6 @@
 #include <QVBoxLayout>
 
 namespace orlena {
-
-QString CounterUnavailableText()
-{
-    return QStringLiteral("O balcão de atendimento ainda não está disponível nesta instalação.\r\n"
-                          "Entre com um usuário do menu principal.");
-}
 
 KeyWatch::KeyWatch(QObject *parent) : QObject(parent) {}
 
@@ -238,6 +233,7 @@ void MainWindow::bindActions()
         ReturnLabelScreen screen(m_session, this);
         screen.exec();
     });
+    m_actions.insert(QStringLiteral("counter"), [this]() { openCounter(); });
     m_actions.insert(QStringLiteral("cash"), [this]() {
         CashSessionScreen screen(m_session, this);
         screen.exec();
@@ -332,13 +328,26 @@ void MainWindow::showEvent(QShowEvent *event)
     updateStatus();
     const QString profile = m_session.OperatorProfile.trimmed().toUpper();
     if (profile == QLatin1String("G") || profile == QLatin1String("C")) {
-        // Counter-only users work at the counter alone; without it there is nothing for them.
+        // Counter-only users work at the counter alone: when they leave it, the program ends.
         QTimer::singleShot(0, this, [this]() {
-            ShowMessageBox(QStringLiteral("ATENÇÃO"), CounterUnavailableText(), QStringLiteral("1"), QString(), this);
+            openCounter();
             m_skipReminder = true;
             close();
         });
     }
+}
+
+void MainWindow::openCounter()
+{
+    // The counter is typed at all day: the program-wide keys (F2, F3) stay out of its way.
+    qApp->removeEventFilter(m_keys);
+    try {
+        CounterScreen counter(m_session, this);
+        counter.exec();
+    } catch (const std::exception &e) {
+        ShowFailure(e, this);
+    }
+    qApp->installEventFilter(m_keys);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

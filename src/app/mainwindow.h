@@ -70,6 +70,7 @@ private:
     void bindActions();
     void setPicture(const QPixmap &picture);
     void changePicture();
+    void openCounter();
     void updateStatus();
 
     Session &m_session;
@@ -84,8 +85,5 @@ private:
     bool m_skipReminder = false;
     bool m_reminded = false;
 };
-
-// Message shown to a counter-only user while the counter is not part of this installation.
-QString CounterUnavailableText();
 
 } // namespace orlena

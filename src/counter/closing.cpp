@@ -372,4 +372,10 @@ ClosedSale CloseComanda(Connections &connections, const ClosingInput &input)
     });
 }
 
+int NextClosingNumber(const QSqlDatabase &main)
+{
+    const std::optional<QVariant> last = SqlValue(main, QStringLiteral("SELECT FIRST 1 NUMERADOR FROM EMPRESA"));
+    return (last && !last->isNull() ? last->toInt() : 0) + 1;
+}
+
 } // namespace orlena

@@ -87,6 +87,9 @@ public:
 // written.
 ClosedSale CloseComanda(Connections &connections, const ClosingInput &input);
 
+// The number the next closing will take (shown on a promissory note before the sale is closed).
+int NextClosingNumber(const QSqlDatabase &main);
+
 // The net value of an amount for commissions: amount × (1 − fee / 100) when there is a fee.
 double NetValue(double amount, double fee);
 

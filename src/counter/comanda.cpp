@@ -8,6 +8,7 @@
 #include "data/transaction.h"
 #include "platform/catalog.h"
 #include "platform/sql.h"
+#include "stock/products.h"
 
 namespace orlena {
 
@@ -146,22 +147,28 @@ QStringList LastAttendants(const QSqlDatabase &main, int client)
     return lines;
 }
 
+std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code)
+{
+    const std::optional<SaleItem> found = FindSaleItem(main, code);
+    if (!found)
+        return std::nullopt;
+    return Item{found->code, found->name.left(30), found->price.toDouble()};
+}
+
 std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed)
 {
     const QString text = typed.trimmed();
-    if (text.startsWith(QLatin1Char('*'))) {
-        const QString kit = text.mid(1, 20).trimmed();
-        SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOT FROM KITMASTER WHERE CODIGO = ?"), {kit});
-        if (!rows.next())
-            return std::nullopt;
-        return Item{QStringLiteral("*") + rows.text("CODIGO").trimmed(), rows.text("NOME").left(30), rows.number("VALOT")};
-    }
+    if (text.startsWith(QLatin1Char('*')))
+        return ItemFromLookup(main, QLatin1Char('*') + text.mid(1, 20).trimmed());
     if (!ParseNumberText(text))
         return std::nullopt; // products are typed by their (numeric) codes; the lookup finds the others
-    SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 CODIGO, NOME, VALOR FROM PRODUTOS WHERE CODIGO = ?"), {text});
-    if (!rows.next())
-        return std::nullopt;
-    return Item{rows.text("CODIGO").trimmed(), rows.text("NOME").left(30), rows.number("VALOR")};
+    return ItemFromLookup(main, text);
+}
+
+QString ClientMemo(const QSqlDatabase &main, int client)
+{
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 MEMO FROM CLIENTES WHERE CODIGO = ?"), {client});
+    return rows.next() ? rows.text("MEMO") : QString();
 }
 
 void ProgramReturn(Connections &connections, const ReturnProgram &p)

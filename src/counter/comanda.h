@@ -80,7 +80,14 @@ struct Item {
     QString name;  // the first 30 characters
     double price = 0;
 };
+// Typed at the counter: "*" + a kit code (its first 20 characters), or a product code that is a
+// number. Anything else is no item.
 std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed);
+// The code a lookup handed back: a product (whatever its code), or "*" + a kit.
+std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code);
+
+// "Controle de Clientes": the notes kept on the client (empty when the client is not on file).
+QString ClientMemo(const QSqlDatabase &main, int client);
 
 // The return programmed for a client when a line is launched ("Retornar" = "S").
 struct ReturnProgram {

@@ -221,11 +221,39 @@ private:
     std::function<void()> m_action;
     bool m_running = false;
 };
+
+class FocusInFilter : public QObject {
+public:
+    FocusInFilter(QWidget *field, std::function<void()> action) : QObject(field), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && !m_running) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                m_running = true;
+                m_action();
+                m_running = false;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+    bool m_running = false;
+};
 } // namespace
 
 void WhenLeft(QLineEdit *field, std::function<void()> action)
 {
     field->installEventFilter(new LeaveFilter(field, std::move(action)));
+}
+
+void WhenEntered(QWidget *field, std::function<void()> action)
+{
+    field->installEventFilter(new FocusInFilter(field, std::move(action)));
 }
 
 } // namespace orlena

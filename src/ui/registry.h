@@ -79,4 +79,8 @@ private:
 // pressed in it (not when the window itself goes away), as the registries' code fields do.
 void WhenLeft(QLineEdit *field, std::function<void()> action);
 
+// Runs `action` when the field gets the focus from another field of its window (not when the
+// window itself comes back, after a message box say).
+void WhenEntered(QWidget *field, std::function<void()> action);
+
 } // namespace orlena

@@ -5,6 +5,7 @@
 #include "app/connectionscreens.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "counter/counterscreen.h"
 #include "ui/ribbon.h"
 #include "app/settingsfiles.h"
 #include "data/accounts.h"
@@ -447,17 +448,26 @@ TEST_F(Shell, QuittingTheLoginEndsTheProgram)
     EXPECT_TRUE(session.OperatorName.isEmpty());
 }
 
-TEST_F(Shell, ACounterOnlyUserIsToldAndTheProgramEnds)
+TEST_F(Shell, ACounterOnlyUserGetsTheCounterAndLeavingItEndsTheProgram)
 {
-    loginAs(QStringLiteral("BALCAO"), 0, QStringLiteral("C"));
-    MainWindow w(session);
-    MessageBoxes boxes;
-    w.show();
-    for (int i = 0; i < 100 && w.isVisible(); ++i)
-        QTest::qWait(20);
-    EXPECT_FALSE(w.isVisible());
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.first().contains(QString::fromUtf8("balcão")));
+    for (const char *profile : {"C", "G"}) {
+        loginAs(QStringLiteral("BALCAO"), 0, QLatin1String(profile));
+        MainWindow w(session);
+        MessageBoxes boxes;
+        bool closePaymentEnabled = true;
+        ModalWatch counter("orlena::CounterScreen", [&](QWidget *d) {
+            auto *c = static_cast<CounterScreen *>(d);
+            closePaymentEnabled = c->closePaymentButton()->isEnabled();
+            c->command(QStringLiteral("Sair de Vendas"))->click();
+        });
+        w.show();
+        for (int i = 0; i < 200 && w.isVisible(); ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(counter.seen(), 1) << profile;
+        EXPECT_FALSE(w.isVisible()) << profile;
+        EXPECT_EQ(closePaymentEnabled, QLatin1String(profile) == QLatin1String("C")) << "a G user cannot close comandas";
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(Shell, F3TwiceGivesOneCalendar)
