@@ -11,6 +11,7 @@
 #include "labels/barcodelabelscreens.h"
 #include "labels/mailinglabelscreens.h"
 #include "cash/cashscreens.h"
+#include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
@@ -238,6 +239,10 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("paymethods"), [this]() {
         PaymentMethodScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("cancelsale"), [this]() {
+        CancelSaleScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("staff"), [this]() {
