@@ -13,7 +13,6 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +97,9 @@ CancelSaleScreen::CancelSaleScreen(Session &session, QWidget *parent) : QDialog(
                                },
                                m_panel);
     m_fileGrid->setObjectName(QStringLiteral("grade"));
+    for (int column : {0, 1, 3})
+        m_fileGrid->setColumnChars(column, 7);
+    m_fileGrid->setColumnChars(2, 8);
     panel->addWidget(m_fileGrid, 1);
     m_fileClose = new QPushButton(QStringLiteral("Confirmar/Fechar"), m_panel);
     m_fileClose->setObjectName(QStringLiteral("fechararquivo"));
@@ -181,10 +183,6 @@ void CancelSaleScreen::showFile()
 {
     m_fileGrid->reload(m_session.main());
     m_stack->setCurrentWidget(m_panel);
-    QHeaderView *header = m_fileGrid->horizontalHeader();
-    for (int column : {0, 1, 3})
-        header->resizeSection(column, WidthForChars(m_fileGrid, 8));
-    header->resizeSection(2, WidthForChars(m_fileGrid, 9));
     m_fileGrid->setFocus();
 }
 

@@ -5,7 +5,6 @@
 #include "ui/failure.h"
 #include "ui/form.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,10 +40,9 @@ ReceiptReprintScreen::ReceiptReprintScreen(Session &session, QWidget *parent) : 
 
     resize(720, 460);
     m_grid->reload(m_session.main());
-    QHeaderView *header = m_grid->horizontalHeader();
     for (int column : {0, 1, 2})
-        header->resizeSection(column, WidthForChars(m_grid, 9));
-    header->resizeSection(3, WidthForChars(m_grid, 30));
+        m_grid->setColumnChars(column, 7);
+    m_grid->setColumnChars(3, 30);
     m_grid->setFocus();
 }
 

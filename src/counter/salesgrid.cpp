@@ -1,6 +1,7 @@
 #include "counter/salesgrid.h"
 
 #include "ui/failure.h"
+#include "ui/form.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,6 +62,13 @@ void SalesGrid::reload(const QSqlDatabase &main)
     }
 }
 
+void SalesGrid::setColumnChars(int column, int chars)
+{
+    const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title + QStringLiteral("AA"));
+    horizontalHeader()->resizeSection(column, qMax(WidthForChars(this, chars), titleWidth));
+}
+
 std::optional<SaleRow> SalesGrid::current() const
 {
     const QModelIndex index = currentIndex();
@@ -74,7 +82,7 @@ void SalesGrid::showEvent(QShowEvent *event)
     QTableView::showEvent(event);
     // Only a grid with its size knows where its bottom is.
     if (currentIndex().isValid())
-        scrollTo(currentIndex(), QAbstractItemView::PositionAtBottom);
+        scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void SalesGrid::keyPressEvent(QKeyEvent *event)

@@ -22,6 +22,8 @@ public:
     // The sale under the cursor.
     std::optional<SaleRow> current() const;
     RowsModel *rows() const { return m_model; }
+    // Gives the column room for `chars` characters, and never less than its whole title.
+    void setColumnChars(int column, int chars);
 
 Q_SIGNALS:
     // Enter or a double click on a row.
