@@ -172,6 +172,9 @@ void CancelSaleScreen::find()
     clearList();
     if (lines.isEmpty()) {
         Notice(SaleNotFoundText, this);
+        // Back to the number, ready for another one.
+        m_number->setFocus();
+        m_number->selectAll();
         return;
     }
     for (const SaleStockLine &l : lines)

@@ -344,6 +344,7 @@ TEST_F(ClosedSales, ANumberWithoutASaleOrNoNumberAtAllChangesNothing)
     EXPECT_EQ(screen.numberField()->text(), QStringLiteral("0"));
     QTest::keyClick(screen.findButton(), Qt::Key_Return);
     EXPECT_EQ(boxes.texts, QStringList{SaleNotFoundText});
+    EXPECT_EQ(screen.focusWidget(), screen.numberField());
     boxes.clear();
     TypeInto(screen.numberField(), QStringLiteral("x1"));
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
