@@ -11,7 +11,6 @@ namespace orlena {
 // One sale header (FATURA) as the reprint screen and the cancellation's file list show it.
 struct SaleRow {
     int id = 0;
-    int terminal = 0;
     int cash = 0;
     int number = 0;     // NOTA, the closing number
     int clientCode = 0; // CODCLIENTE (the closing leaves it empty: 0)
