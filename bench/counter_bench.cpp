@@ -1,8 +1,12 @@
 // The counter's speed: closing a 10-line comanda against the same writes sent raw in one
 // transaction (embedded files and the local server over TCP), the history panel over a million
-// commission rows, and adding a line with the list read again over TCP.
+// commission rows, adding a line with the list read again over TCP, and the lists of sales
+// over 50,000 sales: read whole against the newest page, and the reprint screen opening.
 #include "counter/closing.h"
 #include "counter/comanda.h"
+#include "counter/counterreports.h"
+#include "counter/reprintscreen.h"
+#include "counter/salesgrid.h"
 #include "data/dbcreate.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
@@ -10,8 +14,9 @@
 #include "platform/firebirdclient.h"
 #include "platform/sql.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -195,6 +200,68 @@ void BM_HistoryPanel(benchmark::State &state)
 }
 BENCHMARK(BM_HistoryPanel)->Unit(benchmark::kMillisecond);
 
+// The reprint screen's list of sales over 50,000 FATURA rows, read whole.
+void fillSales(Salon &s)
+{
+    static QSet<Salon *> filled;
+    if (filled.contains(&s))
+        return;
+    RunSql(s.main(), QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+                                    "WHILE (i < 50000) DO BEGIN "
+                                    "INSERT INTO FATURA (ID, NOTA, CAIXA, DATA, CLIENTE, VALOR, VENDEDOR, COMANDA) "
+                                    "VALUES (GEN_ID(FATURA, 1), 100000 + :i, 1 + :i / 60, DATEADD(:i / 60 DAY TO DATE '2020-01-01'), "
+                                    "'CLIENTE NUMERO ' || MOD(:i, 9000), 35.5 + MOD(:i, 50), MOD(:i, 7), MOD(:i, 40)); "
+                                    "i = i + 1; END END"));
+    filled.insert(&s);
+}
+
+void BM_SalesAllRows(benchmark::State &state)
+{
+    const bool server = state.range(0) != 0;
+    if (skipWithoutServer(state, server))
+        return;
+    Salon &s = salon(server);
+    fillSales(s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Sales(s.main()));
+}
+BENCHMARK(BM_SalesAllRows)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark::kMillisecond);
+
+// What the reprint screen and the cancellation's sales file read when they open: the newest
+// page, and the page before it when the operator scrolls back.
+void BM_SalesNewestPage(benchmark::State &state)
+{
+    const bool server = state.range(0) != 0;
+    if (skipWithoutServer(state, server))
+        return;
+    Salon &s = salon(server);
+    fillSales(s);
+    for (auto _ : state) {
+        const QList<SaleRow> newest = SalesBefore(s.main(), nullptr, 200);
+        benchmark::DoNotOptimize(SalesBefore(s.main(), &newest.first(), 200));
+    }
+}
+BENCHMARK(BM_SalesNewestPage)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark::kMillisecond);
+
+// "Reimprimir Cupom" made and shown with its grid on the newest sale.
+void BM_ReprintScreenOpens(benchmark::State &state)
+{
+    const bool server = state.range(0) != 0;
+    if (skipWithoutServer(state, server))
+        return;
+    Salon &s = salon(server);
+    fillSales(s);
+    Session session;
+    session.connections = s.conns.get();
+    for (auto _ : state) {
+        ReceiptReprintScreen screen(session);
+        screen.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(screen.grid()->current());
+    }
+}
+BENCHMARK(BM_ReprintScreenOpens)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark::kMillisecond);
+
 // A line added at one desk and the comanda's lines read again, over TCP.
 void BM_AddLineAndRefresh(benchmark::State &state)
 {
@@ -216,7 +283,9 @@ int main(int argc, char **argv)
 {
     if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
         return 1;
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the screens are measured without a display
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -12,6 +12,7 @@
 #include "labels/mailinglabelscreens.h"
 #include "cash/cashscreens.h"
 #include "counter/counterscreen.h"
+#include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
 #include "clients/clientscreens.h"
 #include "platform/calculator.h"
@@ -240,6 +241,10 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("paymethods"), [this]() {
         PaymentMethodScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("cancelsale"), [this]() {
+        CancelSaleScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("staff"), [this]() {

@@ -9,13 +9,47 @@ namespace orlena {
 
 using namespace report;
 
+namespace {
+const QString SaleColumns = QStringLiteral("ID, CAIXA, NOTA, CODCLIENTE, CLIENTE, VALOR, DATA, COMANDA");
+
+SaleRow ReadSale(SqlRows &rows)
+{
+    SaleRow s;
+    s.id = rows.integer("ID");
+    s.cash = rows.integer("CAIXA");
+    s.number = rows.integer("NOTA");
+    s.clientCode = rows.integer("CODCLIENTE");
+    s.client = rows.text("CLIENTE");
+    s.value = rows.number("VALOR");
+    s.date = rows.value("DATA").toDate();
+    s.comanda = rows.integer("COMANDA");
+    return s;
+}
+} // namespace
+
 QList<SaleRow> Sales(const QSqlDatabase &main)
 {
     QList<SaleRow> list;
-    SqlRows rows = RunSql(main, QStringLiteral("SELECT CAIXA, NOTA, CODCLIENTE, CLIENTE, VALOR FROM FATURA ORDER BY NOTA, ID"));
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT %1 FROM FATURA ORDER BY COALESCE(NOTA, 0), ID").arg(SaleColumns));
     while (rows.next())
-        list.push_back({0, rows.integer("CAIXA"), rows.integer("NOTA"), rows.integer("CODCLIENTE"), rows.text("CLIENTE"),
-                        rows.number("VALOR")});
+        list.push_back(ReadSale(rows));
+    return list;
+}
+
+QList<SaleRow> SalesBefore(const QSqlDatabase &main, const SaleRow *before, int max)
+{
+    // A header without a number lists as number 0, as it reads.
+    QString sql = QStringLiteral("SELECT FIRST ? %1 FROM FATURA ").arg(SaleColumns);
+    QVariantList values{qMax(max, 0)};
+    if (before) {
+        sql += QStringLiteral("WHERE COALESCE(NOTA, 0) < ? OR (COALESCE(NOTA, 0) = ? AND ID < ?) ");
+        values << before->number << before->number << before->id;
+    }
+    sql += QStringLiteral("ORDER BY COALESCE(NOTA, 0) DESC, ID DESC");
+    QList<SaleRow> list;
+    SqlRows rows = RunSql(main, sql, values);
+    while (rows.next())
+        list.push_front(ReadSale(rows));
     return list;
 }
 

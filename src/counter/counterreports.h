@@ -8,16 +8,23 @@
 
 namespace orlena {
 
-// The sales the reprint screen lists (FATURA), oldest first.
+// One sale header (FATURA) as the reprint screen and the cancellation's file list show it.
 struct SaleRow {
-    int terminal = 0;
+    int id = 0;
     int cash = 0;
-    int number = 0;
-    int clientCode = 0;
+    int number = 0;     // NOTA, the closing number
+    int clientCode = 0; // CODCLIENTE (the closing leaves it empty: 0)
     QString client;
     double value = 0;
+    QDate date;
+    int comanda = 0;
 };
+// Every sale, in the order of the lists (NOTA, then the order of storing), oldest first.
 QList<SaleRow> Sales(const QSqlDatabase &main);
+// At most `max` sales that come right before `before` in that order, oldest first; the newest
+// `max` when `before` is null. The lists open on their last row and read older sales only as
+// the operator scrolls back, so a salon with years of sales gets its list at once.
+QList<SaleRow> SalesBefore(const QSqlDatabase &main, const SaleRow *before, int max);
 
 // "Reimpressão do Cupom de Venda" of a sale (A4): the stock rows the closing wrote with its
 // number in its cash session.

@@ -5,6 +5,8 @@
 #include "common/numberformat.h"
 #include "counter/closingscreen.h"
 #include "counter/comandadialogs.h"
+#include "counter/countersetupscreen.h"
+#include "counter/reprintscreen.h"
 #include "data/calculated.h"
 #include "staff/staffscreens.h"
 #include "stock/kitscreens.h"
@@ -168,8 +170,14 @@ void CounterScreen::buildRibbon()
     add(SalesGroup[7], "x-office-address-book", nullptr);
     add(CashGroup[0], "system-lock-screen", [this] { cashCommand(); });
     add(CashGroup[1], "document-print", nullptr);
-    add(CashGroup[2], "document-print-preview", nullptr);
-    add(CashGroup[3], "preferences-system", nullptr);
+    add(CashGroup[2], "document-print-preview", [this] {
+        ReceiptReprintScreen screen(m_session, this);
+        screen.exec();
+    });
+    add(CashGroup[3], "preferences-system", [this] {
+        CounterSetupScreen screen(m_session, this);
+        screen.exec();
+    });
     add("Sair de Vendas", "application-exit", [this] { reject(); });
 }
 

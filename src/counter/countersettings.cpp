@@ -66,6 +66,31 @@ void CounterSettings::correctForSaving()
             *n = QStringLiteral("0");
 }
 
+QString CounterSettings::YesUnlessNo(const QString &text)
+{
+    return text == QLatin1String("N") ? text : QStringLiteral("S");
+}
+
+CounterSettings CounterSettingsForScreen()
+{
+    const CounterSettings defaults = CounterSettings::Defaults();
+    if (!CounterSettingsExist())
+        return defaults;
+    CounterSettings s = LoadCounterSettings();
+    for (auto list : {&CounterSettings::list13, &CounterSettings::list14, &CounterSettings::list15}) {
+        bool whole = false;
+        (s.*list).trimmed().toInt(&whole);
+        if (!whole)
+            s.*list = defaults.*list;
+    }
+    return s;
+}
+
+QStringList ReceiptPrinterChoices(const QStringList &installed)
+{
+    return installed + QStringList{QStringLiteral("Nao Imprimir"), QStringLiteral("Visualizar")};
+}
+
 QString CounterSettingsPath()
 {
     return file().path();

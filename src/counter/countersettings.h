@@ -34,12 +34,20 @@ struct CounterSettings {
     // becomes "7", the numbers of lines 2 and 3 that are no numbers become "0".
     void correctForSaving();
     int fontSize() const { return Number(ReceiptFontSize, 7); }
+    // "Imprimir Cupom / Pagamento Serviço" once left: anything but "N" is "S".
+    static QString YesUnlessNo(const QString &text);
 };
 
 QString CounterSettingsPath();
 bool CounterSettingsExist();
 // The file's 20 lines; a missing line (or file) reads as empty text.
 CounterSettings LoadCounterSettings();
+// What "Setup da Comanda" opens with: the defaults without a file; with one, every line as the
+// file has it, except the positions of the three lists the screen does not show (lines 13 to
+// 15), which keep their default when they are no whole number.
+CounterSettings CounterSettingsForScreen();
+// The printers the screen offers: the installed ones, then "Nao Imprimir", then "Visualizar".
+QStringList ReceiptPrinterChoices(const QStringList &installed);
 // Writes all 20 lines, replacing the file. False with the reason in *error.
 bool SaveCounterSettings(const CounterSettings &settings, QString *error = nullptr);
 

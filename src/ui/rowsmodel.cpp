@@ -1,5 +1,8 @@
 #include "ui/rowsmodel.h"
 
+#include <QScrollBar>
+#include <QTableView>
+
 namespace orlena {
 
 RowsModel::RowsModel(QList<Column> columns, QObject *parent) : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
@@ -9,7 +12,34 @@ void RowsModel::setRows(QList<QStringList> first, Source more)
     beginResetModel();
     m_rows = std::move(first);
     m_more = std::move(more);
+    m_older = {};
     endResetModel();
+}
+
+void RowsModel::setRowsFromEnd(QList<QStringList> last, Source older)
+{
+    beginResetModel();
+    m_rows = std::move(last);
+    m_more = {};
+    m_older = std::move(older);
+    endResetModel();
+}
+
+int RowsModel::fetchOlder()
+{
+    if (!m_older)
+        return 0;
+    QList<QStringList> older = m_older(Batch);
+    if (older.size() < Batch)
+        m_older = {};
+    if (older.isEmpty())
+        return 0;
+    const int n = int(older.size());
+    beginInsertRows({}, 0, n - 1);
+    older.append(std::move(m_rows));
+    m_rows = std::move(older);
+    endInsertRows();
+    return n;
 }
 
 void RowsModel::fetchAll()
@@ -71,6 +101,21 @@ void RowsModel::fetchMore(const QModelIndex &parent)
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
     m_rows.append(std::move(more));
     endInsertRows();
+}
+
+void FetchOlderAtTop(QTableView *grid, RowsModel *rows)
+{
+    QScrollBar *bar = grid->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, grid, [grid, rows, bar](int value) {
+        if (value != bar->minimum() || !rows->canFetchOlder())
+            return;
+        const int top = grid->rowAt(0);
+        const int came = rows->fetchOlder();
+        if (came <= 0 || top < 0)
+            return;
+        grid->doItemsLayout(); // the scroll range must take in the new rows first
+        grid->scrollTo(rows->index(top + came, 0), QAbstractItemView::PositionAtTop);
+    });
 }
 
 } // namespace orlena

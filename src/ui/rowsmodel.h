@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QTableView;
+
 namespace orlena {
 
 class RowsModel : public QAbstractTableModel {
@@ -23,6 +25,13 @@ public:
 
     // Replaces the rows with `first`, and with what `more` gives as the grid needs it.
     void setRows(QList<QStringList> first, Source more = {});
+    // A list opened at its end, with the cursor meant for its last row: `last` are the last
+    // rows, and `older` gives, as the operator scrolls back, the rows that come right before the
+    // first ones, in list order.
+    void setRowsFromEnd(QList<QStringList> last, Source older);
+    bool canFetchOlder() const { return bool(m_older); }
+    // Puts up to Batch older rows in front of the first ones; how many came.
+    int fetchOlder();
     // Reads every row `more` still has (for callers that need the full result).
     void fetchAll();
     QString cell(int row, int column) const;
@@ -39,6 +48,11 @@ private:
     QList<Column> m_columns;
     QList<QStringList> m_rows;
     Source m_more;
+    Source m_older;
 };
+
+// Lets a grid over a list opened at its end (setRowsFromEnd) read the older rows as it is
+// scrolled to its top, keeping the rows the operator was looking at where they were.
+void FetchOlderAtTop(QTableView *grid, RowsModel *rows);
 
 } // namespace orlena

@@ -417,6 +417,23 @@ TEST_F(Shell, CommandGatesFollowProfileAndRights)
     }
 }
 
+TEST_F(Shell, CancelarVendasOpensTheCancellationOnceAMasterPassesTheGate)
+{
+    addUser(QStringLiteral("GERENTE"), QStringLiteral("G1"), QStringLiteral("S"), 0);
+    loginAs(QStringLiteral("CAIXA"), 2, QStringLiteral("N"));
+    MainWindow w(session);
+    const CommandDef *cancel = FindCommand(QStringLiteral("Configuração"), QStringLiteral("Cancelar Vendas"));
+    ASSERT_TRUE(cancel);
+    GateAnswer gate(QStringLiteral("GERENTE"), QStringLiteral("G1"));
+    ModalWatch screen("orlena::CancelSaleScreen", [](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Cancelar Vendas"));
+        static_cast<QDialog *>(d)->reject();
+    });
+    w.runCommand(*cancel);
+    EXPECT_EQ(gate.seen(), 1);
+    EXPECT_EQ(screen.seen(), 1);
+}
+
 TEST_F(Shell, LoginThroughTheMainWindowFillsTheStatusBar)
 {
     RunSql(mainDb(), QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'STUDIO BELLA'"));
