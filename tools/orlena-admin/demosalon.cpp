@@ -186,6 +186,9 @@ const char *const MenNames[] = {
 };
 const char *const SecondWomenNames[] = {"CLARA", "EDUARDA", "LUÍSA", "CRISTINA", "APARECIDA", "HELENA", "FERNANDA",
                                         "PAULA", "CAROLINA", "BEATRIZ", "VITÓRIA", "JÚLIA"};
+const char *const MariaNames[] = {"APARECIDA", "EDUARDA", "DE FÁTIMA", "JOSÉ", "CLARA", "LUÍSA", "DAS GRAÇAS",
+                                  "HELENA", "CECÍLIA", "DE LOURDES", "ALICE", "VITÓRIA", "FERNANDA", "DA CONCEIÇÃO"};
+const char *const AnaNames[] = {"CLARA", "PAULA", "LUÍSA", "BEATRIZ", "CAROLINA", "JÚLIA", "CRISTINA", "LÚCIA"};
 const char *const SecondMenNames[] = {"HENRIQUE", "EDUARDO", "AUGUSTO", "CARLOS", "VICTOR", "MIGUEL", "PAULO"};
 const char *const Surnames[] = {
     "SILVA",    "SANTOS",   "OLIVEIRA", "SOUZA",    "RODRIGUES", "FERREIRA", "ALVES",    "PEREIRA",   "LIMA",
@@ -366,7 +369,18 @@ QString ClientName(Dice &dice, bool woman, int width)
 {
     QString first = woman ? dice.pickText(WomenNames, int(std::size(WomenNames)))
                           : dice.pickText(MenNames, int(std::size(MenNames)));
-    if (dice.chance(0.18))
+    // Maria and Ana, José and João, lead every Brazilian list of names, often with a second name.
+    const double r = dice.real();
+    if (woman && r < 0.13)
+        first = QStringLiteral("MARIA") + (dice.chance(0.7) ? QLatin1Char(' ') + dice.pickText(MariaNames, int(std::size(MariaNames)))
+                                                            : QString());
+    else if (woman && r < 0.19)
+        first = QStringLiteral("ANA") + (dice.chance(0.5) ? QLatin1Char(' ') + dice.pickText(AnaNames, int(std::size(AnaNames)))
+                                                          : QString());
+    else if (!woman && r < 0.12)
+        first = (dice.chance(0.5) ? QStringLiteral("JOSÉ ") : QStringLiteral("JOÃO "))
+            + dice.pickText(SecondMenNames, int(std::size(SecondMenNames)));
+    else if (dice.chance(0.12))
         first += QLatin1Char(' ')
             + (woman ? dice.pickText(SecondWomenNames, int(std::size(SecondWomenNames)))
                      : dice.pickText(SecondMenNames, int(std::size(SecondMenNames))));
@@ -395,7 +409,7 @@ QString ClientEmail(Dice &dice, const QString &name, int width)
     case 0: local = words.first() + QLatin1Char('.') + words.last(); break;
     case 1: local = words.first() + words.last() + QString::number(dice.between(1, 99)); break;
     case 2: local = words.first().left(1) + words.last(); break;
-    default: local = words.first() + QLatin1Char('_') + words.last() + QString::number(dice.between(70, 2005)); break;
+    default: local = words.first() + QLatin1Char('_') + words.last() + QString::number(dice.between(1960, 2005)); break;
     }
     QString email = local + QLatin1Char('@') + domain;
     if (email.size() > width)
