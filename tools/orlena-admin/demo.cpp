@@ -145,6 +145,7 @@ int RunDemo(const QStringList &args)
     };
     const demo::ShouldStop stop = [] { return EndRequested(); };
 
+    bool selling = false;
     try {
         const demo::Holdings held = demo::CountHoldings(main);
         const bool makeSalon = held.clients == 0;
@@ -200,6 +201,7 @@ int RunDemo(const QStringList &args)
             out().flush();
         }
         if (*sales > 0) {
+            selling = true;
             clock.start();
             const demo::SalesSummary s =
                 demo::MakeSales(connections, *sales, *sessions, quint32(*seed), QDate::currentDate(), progress, stop);
@@ -217,7 +219,8 @@ int RunDemo(const QStringList &args)
         }
         return Ok;
     } catch (const demo::Stopped &) {
-        err() << "Interrompido: o que já estava gravado fica nos bancos, e o caixa foi fechado.\n";
+        err() << "Interrompido: o que já estava gravado fica nos bancos" << (selling ? ", e o caixa foi fechado" : "")
+              << ".\n";
         return Interrupted;
     } catch (const DbError &e) {
         err() << "Não foi possível terminar a demonstração (o que já estava gravado fica):\n" << e.text() << "\n";
