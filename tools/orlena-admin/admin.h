@@ -34,5 +34,6 @@ int RunInit(const QStringList &args);
 int RunCheck(const QStringList &args);
 int RunConvert(const QStringList &args);
 int RunReport(const QStringList &args);
+int RunDemo(const QStringList &args);
 
 } // namespace orlena::admin

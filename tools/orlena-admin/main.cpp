@@ -17,6 +17,7 @@ const char *const GeneralHelp =
     "            pode trabalhar neles (não altera nada)\n"
     "  convert   converte o texto de bancos antigos sem conjunto de caracteres (NONE)\n"
     "  report    escreve um relatório em PDF, suas linhas em CSV, ou uma lista de e-mails\n"
+    "  demo      preenche bancos novos com um salão de demonstração, e lança vendas nele\n"
     "\n"
     "Use \"orlena-admin <comando> --help\" para ver as opções de cada comando.\n";
 } // namespace
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
         return RunConvert(args);
     if (command == QLatin1String("report"))
         return RunReport(args);
+    if (command == QLatin1String("demo"))
+        return RunDemo(args);
     err() << "Comando desconhecido: " << command << "\n\n" << QString::fromUtf8(GeneralHelp);
     return Usage;
 }
