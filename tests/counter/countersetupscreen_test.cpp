@@ -78,7 +78,7 @@ TEST_F(CounterSetup, WithoutAFileTheDefaultsShowAndCancelWritesNothing)
         EXPECT_EQ(s.focusWidget(), s.printerField());
         QTest::keyClick(s.windowHandle(), Qt::Key_A, Qt::AltModifier); // "&A- Cancelar/retornar"
         // A mnemonic clicks its button a moment later (the button is shown going down first).
-        QTest::qWaitFor([&] { return !s.isVisible(); }, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isVisible(); }, 1000));
         EXPECT_FALSE(s.isVisible());
     });
     EXPECT_FALSE(saved);
@@ -171,7 +171,7 @@ TEST_F(CounterSetup, SavedByItsShortcutWithoutLeavingAField)
         TypeInto(s.printReceiptField(), QStringLiteral("x"));
         QTest::keyClick(s.windowHandle(), Qt::Key_B, Qt::AltModifier);
         // A mnemonic clicks its button a moment later (the button is shown going down first).
-        QTest::qWaitFor([&] { return !s.isVisible(); }, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isVisible(); }, 1000));
     });
     EXPECT_TRUE(saved);
     EXPECT_EQ(written().value(6), QStringLiteral("S"));

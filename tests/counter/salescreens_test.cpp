@@ -213,7 +213,7 @@ TEST_F(ClosedSales, ReprintListsTheSalesOnTheLastAndShowsTheStockRowsOfTheOneCho
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     QTest::keyClick(screen.windowHandle(), Qt::Key_R, Qt::AltModifier);
     // A mnemonic clicks its button a moment later (the button is shown going down first).
-    QTest::qWaitFor([&] { return !screen.isVisible(); }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isVisible(); }, 1000));
     EXPECT_FALSE(screen.isVisible());
 }
 
