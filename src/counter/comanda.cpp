@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "counter/closing.h"
 #include "data/calculated.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
@@ -155,9 +156,35 @@ std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code
     return Item{found->code, found->name.left(30), found->price.toDouble()};
 }
 
+std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typed)
+{
+    // The closing reads the parts from characters 2 to 21, each part followed by "/".
+    const QString body = typed.trimmed().mid(1, 20);
+    if (!body.endsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const QStringList parts = body.left(body.size() - 1).split(QLatin1Char('/'));
+    if (parts.isEmpty() || parts.size() > 4)
+        return std::nullopt;
+    QStringList codes, names;
+    double price = 0;
+    for (const QString &part : parts) {
+        const std::optional<Item> item = ItemFromLookup(main, part.trimmed());
+        if (part.trimmed().isEmpty() || !item)
+            return std::nullopt;
+        codes << item->code;
+        names << item->name.trimmed();
+        price += item->price;
+    }
+    // One unit is an equal share of every part, and so is its price.
+    return Item{QLatin1Char('/') + codes.join(QLatin1Char('/')) + QLatin1Char('/'),
+                names.join(QLatin1Char('/')).left(30), RoundCents(price / parts.size())};
+}
+
 std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed)
 {
     const QString text = typed.trimmed();
+    if (text.startsWith(QLatin1Char('/')))
+        return FindCombination(main, text);
     if (text.startsWith(QLatin1Char('*')))
         return ItemFromLookup(main, QLatin1Char('*') + text.mid(1, 20).trimmed());
     if (!ParseNumberText(text))

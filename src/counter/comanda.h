@@ -80,9 +80,14 @@ struct Item {
     QString name;  // the first 30 characters
     double price = 0;
 };
-// Typed at the counter: "*" + a kit code (its first 20 characters), or a product code that is a
-// number. Anything else is no item.
+// Typed at the counter: "*" + a kit code (its first 20 characters), a combination of up to four
+// products or kits ("/12/*K1/", see FindCombination), or a product code that is a number.
+// Anything else is no item.
 std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed);
+// A combined line: one unit is an equal share of each part (the closing takes 1/n of each from
+// stock), so it is offered at the mean of the parts' prices, named by the parts' names. None
+// when a part is not on file or the text is not "/" + parts each followed by "/".
+std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typed);
 // The code a lookup handed back: a product (whatever its code), or "*" + a kit.
 std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code);
 

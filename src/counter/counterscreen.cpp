@@ -129,7 +129,7 @@ void CounterScreen::showEvent(QShowEvent *event)
         // is still being shown would stand between the screen and its own event loop.
         QTimer::singleShot(0, this, [this] {
             m_ready = true;
-            if (m_cash.number == 0 && m_number->hasFocus())
+            if (m_cash.number == 0 && focusWidget() == m_number)
                 numberEntered();
         });
     }
@@ -653,7 +653,10 @@ void CounterScreen::itemEntered()
     try {
         if (const std::optional<int> number = typedNumber(); number && locate(*number) && m_header->closed) {
             say(QStringLiteral("|           Serviço Fechado           |\r\n|   Reabrir para novos lançamentos    |"));
+            // The cursor only passes through the item field here: leaving it is no item lookup.
+            m_passingItem = true;
             m_ok->setFocus(Qt::OtherFocusReason);
+            m_passingItem = false;
             return;
         }
         m_itemName->setText(ItemHint);
@@ -670,6 +673,8 @@ void CounterScreen::itemEntered()
 
 void CounterScreen::lookUpItem()
 {
+    if (m_passingItem)
+        return;
     const QString typed = m_item->text().trimmed();
     if (typed.isEmpty()) {
         m_number->setFocus(Qt::OtherFocusReason);

@@ -137,6 +137,7 @@ private:
     QPushButton *m_closePayment = nullptr;
     bool m_opened = false;
     bool m_ready = false; // shown and taking keys
+    bool m_passingItem = false;
 };
 
 } // namespace orlena

@@ -348,7 +348,16 @@ TEST_F(Shell, RibbonHasEveryTabAndButtonInOrderWithItsGate)
         EXPECT_EQ(c->gate, Gate::None);
     }
     // Commands whose screens are not part of this installation yet are shown but disabled.
-    EXPECT_FALSE(w.ribbon()->buttons(0).at(0)->isEnabled()); // Serviços Vendas
+    auto button = [&](const char *caption) -> QToolButton * {
+        for (int t = 0; t < w.ribbon()->tabTitles().size(); ++t)
+            for (QToolButton *b : w.ribbon()->buttons(t))
+                if (b->accessibleName() == QString::fromUtf8(caption))
+                    return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(button("Encerramento do dia"));
+    EXPECT_FALSE(button("Encerramento do dia")->isEnabled());
+    EXPECT_TRUE(w.ribbon()->buttons(0).at(0)->isEnabled()); // Serviços Vendas
     EXPECT_TRUE(w.ribbon()->buttons(4).at(0)->isEnabled());  // Cadastro da empresa
 }
 

@@ -75,7 +75,13 @@ TEST_F(Comandas, ItemsAreFoundByCodeOrAsKits)
     ASSERT_TRUE(kit);
     EXPECT_EQ(kit->code, QStringLiteral("*A001"));
     EXPECT_DOUBLE_EQ(kit->price, 150);
-    for (const char *missing : {"*B", "11", "ABC", "1'; DROP TABLE PRODUTOS; --"})
+    insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("12")}, {"NOME", QStringLiteral("TINTA LOIRO")}, {"VALOR", 20.0}});
+    const auto combined = FindItem(mainDb(), QStringLiteral("/10/12/*A001/"));
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(combined->code, QStringLiteral("/10/12/*A001/"));
+    EXPECT_EQ(combined->name, QStringLiteral("CORTE FEMININO COM LAVAGEM E E")); // the names joined, cut to 30
+    EXPECT_DOUBLE_EQ(combined->price, 68.33); // (35 + 20 + 150) / 3, to the cent
+    for (const char *missing : {"*B", "11", "ABC", "1'; DROP TABLE PRODUTOS; --", "/10/11/", "/10/12", "//", "/1/2/3/4/5/"})
         EXPECT_FALSE(FindItem(mainDb(), QLatin1String(missing))) << missing;
 }
 

@@ -22,12 +22,20 @@ ModalWatch::ModalWatch(const char *className, std::function<void(QWidget *)> act
             return;
         m_busy = true;
         ++m_seen;
+        QPointer<QWidget> owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        // A window manager activates the dialog that opens; the offscreen platform may not.
+        if (!w->isActiveWindow())
+            QApplication::setActiveWindow(w);
         action(w);
         if (w && w->isVisible() && QApplication::activeModalWidget() == w) {
             m_leftOpen = true;
             if (auto *d = qobject_cast<QDialog *>(w.data()))
                 d->reject();
         }
+        // The offscreen platform has no window manager to give the window under a closed
+        // dialog its activation back; without it that window's fields get no focus events.
+        if (owner && owner->isVisible() && (!w || !w->isVisible()))
+            QApplication::setActiveWindow(owner);
         m_busy = false;
     });
     m_timer.start();
