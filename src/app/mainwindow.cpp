@@ -8,6 +8,7 @@
 #include "app/usermaintenance.h"
 #include "app/ribbon.h"
 #include "app/settingsfiles.h"
+#include "clients/followupscreens.h"
 #include "platform/calculator.h"
 #include "stock/supplierlistscreen.h"
 #include "stock/supplierscreens.h"
@@ -198,6 +199,26 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
     m_actions.insert(QStringLiteral("supplierlist"), [this]() {
         SupplierListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("birthdays"), [this]() {
+        BirthdayListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("absentclients"), [this]() {
+        LostClientsScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("clientlist"), [this]() {
+        ClientListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("emaillist"), [this]() {
+        EmailListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("returnemails"), [this]() {
+        DueEmailsScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {
