@@ -5,14 +5,15 @@
 namespace orlena {
 
 struct UpgradeResult {
-    QStringList added;    // "TABLE.COLUMN" of each column added, "TABLE.COLUMN (único)" of each unique index
+    QStringList added;    // "TABLE.COLUMN" of each column added, "TABLE.COLUMN (único)" of each unique index,
+                          // "TABLE.COLUMN (índice)" of each plain index
     QStringList repeated; // for each unique index left out: the codes that repeat, for the operator
 };
 
 // Brings the main database up to what the program needs, leaving alone what is already there:
-// the columns of the upgrade list it lacks, and the unique index of each business code. A code
-// column whose codes already repeat keeps going without its index, and the result says which
-// codes repeat. Throws DbError with the server's text; the start-up must then stop.
+// the columns of the upgrade list it lacks, the unique index of each business code, and the plain
+// indexes of NeededIndexes on columns that have none. A code column whose codes already repeat
+// keeps going without its index, and the result says which codes repeat. Throws DbError with the server's text; the start-up must then stop.
 UpgradeResult RunStructureUpgrade(const QSqlDatabase &main);
 
 // The message for the operator about unique indexes left out; empty when none was.
