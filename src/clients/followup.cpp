@@ -140,22 +140,25 @@ Output BirthdayList(const QSqlDatabase &main, const CompanyValues &company, cons
 
 QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const QDate &to, const QDate &today)
 {
-    // One statement for all clients: each client's latest movement out since `from`, kept when
-    // it is not after `to`; then, for those clients only, the movement of that date recorded
-    // first and its product's name. Clients whose code repeats are listed once per record, as a
-    // walk over the client records would.
+    // One statement for all clients instead of one per client. Each client's movements out from
+    // `from` to `today` are reduced, in the one pass the grouping makes anyway, to the newest
+    // date and, among the movements of that date, the one recorded first (lowest ID): both are
+    // packed in one number, days since 0001-01-01 above 32 bits and 2^31 - 1 - ID below them, so
+    // that its maximum is that movement. Only the clients kept (newest date not after `to`) then
+    // fetch their movement by ID. A client whose code repeats (older databases) is listed once
+    // per record, as a walk over the client records would list it.
     SqlRows rows = RunSql(
         main,
         QStringLiteral(
-            "SELECT C.CODIGO, C.NOME, C.FONE, C.EMAIL, L.ULTIMA, E.CODIGO AS ITEM, E.HISTORICO, "
-            "(SELECT FIRST 1 P.NOME FROM PRODUTOS P WHERE P.CODIGO = E.CODIGO ORDER BY P.ID) AS PRODUTO "
-            "FROM (SELECT CLIENTE, MAX(DATA) AS ULTIMA FROM ESTFIC "
-            "      WHERE DATA BETWEEN ? AND ? AND SAIDA <> 0 GROUP BY CLIENTE HAVING MAX(DATA) <= ?) L "
-            "JOIN CLIENTES C ON C.CODIGO = L.CLIENTE "
-            "JOIN ESTFIC E ON E.ID = (SELECT MIN(F.ID) FROM ESTFIC F "
-            "                         WHERE F.CLIENTE = L.CLIENTE AND F.DATA = L.ULTIMA AND F.SAIDA <> 0) "
-            "            AND E.CLIENTE = L.CLIENTE AND E.DATA = L.ULTIMA "
-            "ORDER BY C.CODIGO, C.ID"),
+            "SELECT C.CODIGO, C.NOME, C.FONE, C.EMAIL, E.DATA, E.CODIGO AS ITEM, E.HISTORICO, "
+            // "+ 0": the few rows of one code are sorted, rather than the whole table walked in ID order.
+            "(SELECT FIRST 1 P.NOME FROM PRODUTOS P WHERE P.CODIGO = E.CODIGO ORDER BY P.ID + 0) AS PRODUTO "
+            "FROM (SELECT CLIENTE, "
+            "             MAX(DATEDIFF(DAY, DATE '0001-01-01', DATA) * 4294967296 + (2147483647 - ID)) AS ULTIMO "
+            "      FROM ESTFIC WHERE DATA BETWEEN ? AND ? AND SAIDA <> 0 "
+            "      GROUP BY CLIENTE HAVING MAX(DATA) <= ?) L "
+            "JOIN ESTFIC E ON E.ID = 2147483647 - MOD(L.ULTIMO, 4294967296) AND E.CLIENTE = L.CLIENTE "
+            "JOIN CLIENTES C ON C.CODIGO = L.CLIENTE"),
         {from, today, to});
     QList<LostClient> clients;
     while (rows.next()) {
@@ -164,7 +167,7 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
         c.name = rows.text("NOME").left(25);
         c.phone = rows.text("FONE");
         c.email = rows.text("EMAIL").left(25);
-        c.lastVisit = rows.value("ULTIMA").toDate();
+        c.lastVisit = rows.value("DATA").toDate();
         // A free-text line has no product code: its own text says what was done.
         c.lastService = rows.text("ITEM").trimmed().isEmpty() ? rows.text("HISTORICO") : rows.text("PRODUTO");
         clients << c;

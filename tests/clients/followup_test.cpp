@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace orlena;
 using namespace orlena::test;
@@ -252,9 +253,13 @@ TEST_F(FollowUp, LostClientsEqualTheWalkOverEveryClientOnAVariedCard)
     RunSql(mainDb(), QStringLiteral("DROP INDEX UX_CLIENTES_CODIGO"));
     addClient(17, QStringLiteral("DUPLICADA"));
     const QDate base = d(2023, 1, 1);
+    addClient(66, QStringLiteral("EXTREMOS"));
+    move(1000, 66, base.addDays(110), QStringLiteral("P0"));
     QList<int> ids;
-    for (int i = 1; i <= 900; ++i)
+    // IDs on both sides of zero and at the ends of their range: the order of recording is theirs.
+    for (int i = -449; i <= 450; ++i)
         ids << i;
+    ids << std::numeric_limits<int>::max() << std::numeric_limits<int>::min();
     // Stored out of ID order, so that "recorded first" is the ID and not the order on disk.
     for (qsizetype i = ids.size() - 1; i > 0; --i)
         ids.swapItemsAt(i, random.bounded(int(i + 1)));
@@ -263,6 +268,10 @@ TEST_F(FollowUp, LostClientsEqualTheWalkOverEveryClientOnAVariedCard)
         UnitOfWork unit(mainDb());
         for (int id : ids) {
             const int client = 1 + random.bounded(65); // 61 to 65 are on no client
+            if (id == std::numeric_limits<int>::max() || id == std::numeric_limits<int>::min()) {
+                move(id, 66, base.addDays(120), id > 0 ? QStringLiteral("P1") : QStringLiteral("P2"));
+                continue;
+            }
             move(id, client, base.addDays(random.bounded(60) * 10), items.at(random.bounded(items.size())),
                  random.bounded(4) == 0 ? 0 : 1, QStringLiteral("LINHA %1").arg(id));
         }
@@ -279,6 +288,10 @@ TEST_F(FollowUp, LostClientsEqualTheWalkOverEveryClientOnAVariedCard)
         ExpectSameLists(LostClients(mainDb(), base.addDays(p.from), base.addDays(p.to), today), expected);
         if (p.from == 100) {
             EXPECT_GT(expected.size(), 5); // the case is not empty by accident
+            const auto extremes = std::find_if(expected.begin(), expected.end(),
+                                               [](const LostClient &c) { return c.code == 66; });
+            ASSERT_NE(extremes, expected.end());
+            EXPECT_EQ(extremes->lastService, QStringLiteral("PRODUTO 2")); // ID -2147483648 was recorded first
         }
     }
 }
