@@ -190,7 +190,7 @@ Output LostClientList(const QSqlDatabase &main, const CompanyValues &company, co
     r.name = QStringLiteral("Listegem Retorno de Clientes");
     r.paper = Paper::A4;
     r.pageHeader = shortHeader(r, QStringLiteral("Listegem Retorno de Clientes"), company);
-    const int cols = r.addLayout({Slot{0, 18}, Slot{20, 52}, Slot{74, 28}, Slot{104, 42}, Slot{148, 42}});
+    const int cols = r.addLayout({Slot{0, 18}, Slot{20, 50}, Slot{72, 28}, Slot{102, 38}, Slot{142, 48}});
     const QStringList titles{QStringLiteral("Data Serv"), QStringLiteral("Cliente"), QStringLiteral("Fone"),
                              QStringLiteral("Servico"), QStringLiteral("E-mail")};
     r.columnTitles = {makeLine(cols, titles, true), Line::ruled()};
