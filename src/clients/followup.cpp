@@ -1,12 +1,15 @@
 #include "clients/followup.h"
 
 #include "common/dates.h"
+#include "platform/catalog.h"
 #include "platform/sql.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace orlena {
 
@@ -65,6 +68,30 @@ void sortByCollatedName(QList<T> &items, Name nameOf, Code codeOf)
     for (const Keyed &k : keyed)
         sorted << items.at(k.index);
     items = std::move(sorted);
+}
+
+// Runs `sql`, whose "%1" stands for a list of bound values, over `values` in batches (a statement
+// takes only so many values), handing each row to `each`.
+template <typename Each>
+void forEachInBatches(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Each each)
+{
+    constexpr qsizetype Batch = 200;
+    for (qsizetype start = 0; start < values.size(); start += Batch) {
+        const QVariantList part = values.mid(start, Batch);
+        const QStringList marks(part.size(), QStringLiteral("?"));
+        SqlRows rows = RunSql(db, sql.arg(marks.join(QLatin1Char(','))), part);
+        while (rows.next())
+            each(rows);
+    }
+}
+
+// Texts compared the way the database compares them: trailing blanks do not count.
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
 }
 
 } // namespace
@@ -150,9 +177,7 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
     SqlRows rows = RunSql(
         main,
         QStringLiteral(
-            "SELECT C.CODIGO, C.NOME, C.FONE, C.EMAIL, E.DATA, E.CODIGO AS ITEM, E.HISTORICO, "
-            // "+ 0": the few rows of one code are sorted, rather than the whole table walked in ID order.
-            "(SELECT FIRST 1 P.NOME FROM PRODUTOS P WHERE P.CODIGO = E.CODIGO ORDER BY P.ID + 0) AS PRODUTO "
+            "SELECT C.CODIGO, C.NOME, C.FONE, C.EMAIL, E.DATA, E.CODIGO AS ITEM, E.HISTORICO "
             "FROM (SELECT CLIENTE, "
             "             MAX(DATEDIFF(DAY, DATE '0001-01-01', DATA) * 4294967296 + (2147483647 - ID)) AS ULTIMO "
             "      FROM ESTFIC WHERE DATA BETWEEN ? AND ? AND SAIDA <> 0 "
@@ -161,6 +186,10 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
             "JOIN CLIENTES C ON C.CODIGO = L.CLIENTE"),
         {from, today, to});
     QList<LostClient> clients;
+    QList<QString> items; // the item code of each client's last movement, trailing blanks aside
+    QSet<QString> codes;
+    // A code longer than any product code (a wider column in an older database) names no product.
+    const int productCodeWidth = TextWidth(main, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), 14);
     while (rows.next()) {
         LostClient c;
         c.code = rows.integer("CODIGO");
@@ -168,10 +197,25 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
         c.phone = rows.text("FONE");
         c.email = rows.text("EMAIL").left(25);
         c.lastVisit = rows.value("DATA").toDate();
+        const QString item = withoutTrailingBlanks(rows.text("ITEM"));
         // A free-text line has no product code: its own text says what was done.
-        c.lastService = rows.text("ITEM").trimmed().isEmpty() ? rows.text("HISTORICO") : rows.text("PRODUTO");
+        if (item.trimmed().isEmpty())
+            c.lastService = rows.text("HISTORICO");
+        else if (item.size() <= productCodeWidth)
+            codes.insert(item);
+        items << item;
         clients << c;
     }
+    // The few codes these movements name, read once each rather than once per client; where a
+    // code repeats (older databases) the product recorded first gives the name.
+    QHash<QString, QString> productNames;
+    forEachInBatches(main, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),
+                     QVariantList(codes.cbegin(), codes.cend()), [&productNames](SqlRows &found) {
+                         productNames.insert(withoutTrailingBlanks(found.text("CODIGO")), found.text("NOME"));
+                     });
+    for (qsizetype i = 0; i < clients.size(); ++i)
+        if (!items.at(i).trimmed().isEmpty())
+            clients[i].lastService = productNames.value(items.at(i));
     SortByName(clients);
     return clients;
 }
@@ -275,49 +319,35 @@ Output AllEmails(const QSqlDatabase &main)
 
 Output DueEmails(const QSqlDatabase &main, const QSqlDatabase &history, const QDate &from, const QDate &to)
 {
-    QList<int> services; // the client code of each service due, in the order they were recorded
+    QList<std::optional<int>> services; // the client code of each service due, in the order recorded
     SqlRows rows = RunSql(history,
                           QStringLiteral("SELECT CLIENTE FROM HISTORICO WHERE VALIDADE >= ? AND VALIDADE <= ? ORDER BY ID"),
                           {from, to});
     while (rows.next())
-        services << (rows.value("CLIENTE").isNull() ? -1 : rows.integer("CLIENTE"));
+        services << (rows.value("CLIENTE").isNull() ? std::nullopt : std::optional<int>(rows.integer("CLIENTE")));
 
-    // The two tables live in different databases: the addresses of the clients named are read in
-    // batches, each code a bound value.
-    QList<int> codes;
-    for (int c : services)
-        if (c >= 0 && !codes.contains(c))
-            codes << c;
+    // The two tables live in different databases: the addresses of the clients named are read
+    // apart, each code once.
+    QSet<int> codes;
+    for (const std::optional<int> &c : services)
+        if (c)
+            codes.insert(*c);
     QHash<int, QString> emails;
-    constexpr qsizetype Batch = 200;
-    for (qsizetype start = 0; start < codes.size(); start += Batch) {
-        const QList<int> part = codes.mid(start, Batch);
-        QStringList marks;
-        QVariantList values;
-        for (int c : part) {
-            marks << QStringLiteral("?");
-            values << c;
-        }
-        SqlRows found = RunSql(main, QStringLiteral("SELECT CODIGO, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC")
-                                         .arg(marks.join(QLatin1Char(','))),
-                               values);
-        // Walked newest first so that, where a code repeats, the client recorded first wins.
-        while (found.next())
-            emails.insert(found.integer("CODIGO"), found.text("EMAIL"));
-    }
+    // Walked newest first so that, where a code repeats, the client recorded first wins.
+    forEachInBatches(main, QStringLiteral("SELECT CODIGO, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
+                     QVariantList(codes.cbegin(), codes.cend()),
+                     [&emails](SqlRows &found) { emails.insert(found.integer("CODIGO"), found.text("EMAIL")); });
 
-    QString text = QStringLiteral("");
-    for (int c : services) {
-        const auto e = emails.constFind(c);
-        if (e != emails.constEnd())
-            text += *e + QLatin1Char(';');
-    }
     Output out;
-    out.text = text;
+    out.text = QStringLiteral(""); // a text output even when nothing is due
     out.table.headers = {QStringLiteral("EMAIL")};
-    for (int c : services)
-        if (emails.contains(c))
-            out.table.rows << QStringList{emails.value(c)};
+    for (const std::optional<int> &c : services) {
+        const auto e = c ? emails.constFind(*c) : emails.constEnd();
+        if (e == emails.constEnd())
+            continue;
+        out.text += *e + QLatin1Char(';');
+        out.table.rows << QStringList{*e};
+    }
     return out;
 }
 

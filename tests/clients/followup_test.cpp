@@ -247,6 +247,8 @@ TEST_F(FollowUp, LostClientsEqualTheWalkOverEveryClientOnAVariedCard)
                             QStringLiteral("ZULEICA DA SILVA SAURO PEREIRA")};
     for (int i = 0; i < 3; ++i)
         addProduct(i + 1, QStringLiteral("P%1").arg(i), QStringLiteral("PRODUTO %1").arg(i));
+    RunSql(mainDb(), QStringLiteral("DROP INDEX UX_PRODUTOS_CODIGO"));
+    addProduct(4, QStringLiteral("P0"), QStringLiteral("PRODUTO REPETIDO")); // the first recorded names it
     for (int code = 1; code <= 60; ++code)
         addClient(code, names.at(code % names.size()) + QStringLiteral(" %1").arg(code % 7),
                   {{"EMAIL", QStringLiteral("c%1@x.br").arg(code)}, {"FONE", QString::number(code * 111)}});
@@ -263,7 +265,8 @@ TEST_F(FollowUp, LostClientsEqualTheWalkOverEveryClientOnAVariedCard)
     // Stored out of ID order, so that "recorded first" is the ID and not the order on disk.
     for (qsizetype i = ids.size() - 1; i > 0; --i)
         ids.swapItemsAt(i, random.bounded(int(i + 1)));
-    const QStringList items{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("XX"), QString()};
+    const QStringList items{QStringLiteral("P0"), QStringLiteral("P1"),  QStringLiteral("P1  "), QStringLiteral(" P2"),
+                            QStringLiteral("P2"), QStringLiteral("XX"), QString(),             QStringLiteral("  ")};
     {
         UnitOfWork unit(mainDb());
         for (int id : ids) {
@@ -492,14 +495,16 @@ TEST_F(FollowUpWideColumns, ALongNameIsCutWhereTheListSaysAndPrintsWithoutBreaki
 {
     // Installations made by older versions may have wider columns than the program's own.
     RunSql(mainDb(), QStringLiteral("ALTER TABLE CLIENTES ALTER NOME TYPE VARCHAR(1000)"));
+    RunSql(mainDb(), QStringLiteral("ALTER TABLE ESTFIC ALTER CODIGO TYPE VARCHAR(30)"));
     ForgetCatalog(mainDb());
     const QString longName = QStringLiteral("MARIA \"MARI\" D'ÁVILA ") + QString(979, QLatin1Char('X'));
     addClient(1, longName, {{"DEPEN3", QStringLiteral("01")}, {"DEPEN4", QStringLiteral("01")}});
-    move(1, 1, d(2024, 1, 10), QStringLiteral("CORTE"));
+    move(1, 1, d(2024, 1, 10), QStringLiteral("CODIGO-LONGO-DEMAIS-20")); // wider than any product code
     EXPECT_EQ(BirthdayList(mainDb(), company, QStringLiteral("1")).table.rows.at(0).value(1), longName.left(25));
     const QList<LostClient> lost = LostClients(mainDb(), d(2024, 1, 1), d(2024, 1, 31), d(2024, 2, 1));
     ASSERT_EQ(lost.size(), 1);
     EXPECT_EQ(lost.at(0).name, longName.left(25));
+    EXPECT_EQ(lost.at(0).lastService, QString());
     const report::Output list = ClientList(mainDb(), company, ClientOrder::Name);
     EXPECT_EQ(list.table.rows.at(0).value(1), longName); // the spreadsheet keeps it whole
     const QString text = pdfText(*list.report);
