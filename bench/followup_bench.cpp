@@ -22,9 +22,9 @@ namespace {
 constexpr int Clients = 20000;
 constexpr int Movements = 400000;
 
-// Each client comes for a while and then, at a day of its own in the last three years, stops;
-// one movement in ten is a stock entry. One item in twenty is a free line, some codes are of no
-// product.
+// Each client comes for a while, about three items a visit, and then, at a day of its own in the
+// last three years, stops; one movement in ten is a stock entry. One item in twenty is a free
+// line, some codes are of no product.
 const char *FillSql = R"(EXECUTE BLOCK AS
 DECLARE i INTEGER = 0;
 BEGIN
@@ -46,7 +46,8 @@ BEGIN
     ELSE
       INSERT INTO ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA, SAIDA, CLIENTE, NFISCAL)
       VALUES (:i + 1, IIF(MOD(:i, 20) = 3, '', 'P' || MOD(:i, 300)),
-              CURRENT_DATE - MOD((MOD(:i, 20000) + 1) * 7919, 1095) - MOD(:i * 37, 365), 'SERVICO ' || :i, 0, 1,
+              CURRENT_DATE - MOD((MOD(:i, 20000) + 1) * 7919, 1095) - MOD((:i / 60000) * 53 + MOD(:i, 20000), 365),
+              'SERVICO ' || :i, 0, 1,
               MOD(:i, 20000) + 1, :i);
     i = i + 1;
   END

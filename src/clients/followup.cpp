@@ -179,7 +179,7 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
         QStringLiteral(
             "SELECT C.CODIGO, C.NOME, C.FONE, C.EMAIL, E.DATA, E.CODIGO AS ITEM, E.HISTORICO "
             "FROM (SELECT CLIENTE, "
-            "             MAX(DATEDIFF(DAY, DATE '0001-01-01', DATA) * 4294967296 + (2147483647 - ID)) AS ULTIMO "
+            "             MAX((DATA - DATE '0001-01-01') * 4294967296 + (2147483647 - ID)) AS ULTIMO "
             "      FROM ESTFIC WHERE DATA BETWEEN ? AND ? AND SAIDA <> 0 "
             "      GROUP BY CLIENTE HAVING MAX(DATA) <= ?) L "
             "JOIN ESTFIC E ON E.ID = 2147483647 - MOD(L.ULTIMO, 4294967296) AND E.CLIENTE = L.CLIENTE "
