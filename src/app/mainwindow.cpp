@@ -15,6 +15,7 @@
 #include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
 #include "clients/clientscreens.h"
+#include "clients/followupscreens.h"
 #include "platform/calculator.h"
 #include "stock/productreportscreens.h"
 #include "stock/supplierlistscreen.h"
@@ -208,6 +209,26 @@ void MainWindow::bindActions()
     });
     m_actions.insert(QStringLiteral("clients"), [this]() {
         ClientRegistry screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("birthdays"), [this]() {
+        BirthdayListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("absentclients"), [this]() {
+        LostClientsScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("clientlist"), [this]() {
+        ClientListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("emaillist"), [this]() {
+        EmailListScreen screen(m_session, this);
+        screen.exec();
+    });
+    m_actions.insert(QStringLiteral("returnemails"), [this]() {
+        DueEmailsScreen screen(m_session, this);
         screen.exec();
     });
     m_actions.insert(QStringLiteral("suppliers"), [this]() {

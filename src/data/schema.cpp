@@ -288,6 +288,19 @@ QString UniqueIndexName(const UniqueKeyDef &key)
     return QStringLiteral("UX_%1_%2").arg(QLatin1String(key.table), QLatin1String(key.column));
 }
 
+const std::vector<IndexDef> &NeededIndexes()
+{
+    // ESTFIC.ID: the list of clients who stopped coming fetches each one's last movement by ID
+    // (the table's primary key in new databases).
+    static const std::vector<IndexDef> list{{"ESTFIC", "ID"}};
+    return list;
+}
+
+QString IndexName(const IndexDef &index)
+{
+    return QStringLiteral("IX_%1_%2").arg(QLatin1String(index.table), QLatin1String(index.column));
+}
+
 const std::vector<UpgradeColumn> &UpgradeColumns()
 {
     // Hashed passwords need more room than SENHA offers.

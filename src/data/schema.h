@@ -73,6 +73,17 @@ const std::vector<UniqueKeyDef> &UniqueKeys();
 // "UX_CLIENTES_CODIGO".
 QString UniqueIndexName(const UniqueKeyDef &key);
 
+// Plain indexes some of the program's statements cannot do without (a list that looks up rows by
+// them thousands of times): new databases have them from their table definitions, and the start-up
+// upgrade makes them in older databases that have no index on the column.
+struct IndexDef {
+    const char *table;
+    const char *column;
+};
+const std::vector<IndexDef> &NeededIndexes();
+// "IX_ESTFIC_ID".
+QString IndexName(const IndexDef &index);
+
 // Columns the program adds to an existing database at start.
 struct UpgradeColumn {
     const char *table;

@@ -18,6 +18,17 @@ bool hasUniqueIndex(const QSqlDatabase &main, const QString &table, const QStrin
         .has_value();
 }
 
+// Any index, active, that starts with the column: it serves the look-ups by that column.
+bool hasIndexOn(const QSqlDatabase &main, const QString &table, const QString &column)
+{
+    return SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
+                                         "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                         "WHERE i.RDB$RELATION_NAME = ? AND s.RDB$FIELD_NAME = ? "
+                                         "AND s.RDB$FIELD_POSITION = 0 AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0"),
+                    {table, column})
+        .has_value();
+}
+
 } // namespace
 
 UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
@@ -93,6 +104,14 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
         }
         RunSql(main, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(UniqueIndexName(k), table, column));
         result.added << QStringLiteral("%1.%2 (único)").arg(table, column);
+    }
+    for (const IndexDef &ix : NeededIndexes()) {
+        const QString table = QLatin1String(ix.table);
+        const QString column = QLatin1String(ix.column);
+        if (hasIndexOn(main, table, column))
+            continue;
+        RunSql(main, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, column));
+        result.added << QStringLiteral("%1.%2 (índice)").arg(table, column);
     }
     return result;
 }

@@ -195,6 +195,26 @@ TEST(SchemaUpgrade, BusinessCodesGetTheirUniqueIndexUnlessTheyAlreadyRepeat)
     EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty()); // nothing more to do the next time
 }
 
+TEST(SchemaUpgrade, ColumnsLookedUpByTheThousandGetAnIndexWhereTheyHaveNone)
+{
+    // New databases have them already (ESTFIC.ID is the primary key).
+    auto fresh = TestDatabases::local(QStringLiteral("upgrade-index-new/"));
+    EXPECT_TRUE(RunStructureUpgrade(fresh->main()).added.isEmpty());
+    fresh.reset();
+    // An older database has no index on its stock card: the start-up makes one, once.
+    OlderDatabases older;
+    Connections c(QStringLiteral("upgrade-index/"));
+    c.setTarget(older.target());
+    ASSERT_FALSE(c.open(StartOrder).has_value());
+    const QString indexOnId = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$FIELD_NAME = 'ID' "
+                                        "AND RDB$INDEX_NAME IN (SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                                        "WHERE RDB$RELATION_NAME = 'ESTFIC')");
+    EXPECT_FALSE(SqlValue(c.db(Db::Main), indexOnId).has_value());
+    EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.contains(QStringLiteral("ESTFIC.ID (índice)")));
+    EXPECT_EQ(SqlValue(c.db(Db::Main), indexOnId).value_or(QVariant()).toString().trimmed(), QStringLiteral("IX_ESTFIC_ID"));
+    EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty());
+}
+
 TEST_F(Schema, ANewInstallationKeepsEveryBusinessCodeUnique)
 {
     for (const UniqueKeyDef &k : UniqueKeys()) {

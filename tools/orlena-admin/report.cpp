@@ -1,6 +1,7 @@
 // orlena-admin report: any report of the program written to PDF, its rows to a CSV file, or a
 // text list to the standard output, from the same logic the screens use.
 #include "admin.h"
+#include "clients/followup.h"
 #include "reportargs.h"
 #include "data/session.h"
 #include "labels/barcodelabels.h"
@@ -146,10 +147,50 @@ report::Output ReturnLabels(Connections &c, const CompanyValues &, const ReportA
     return AddressLabels(ReturnClients(c.db(Db::History), c.db(Db::Main), from, to), height,
                          QStringLiteral("Gerar Etiquetas"));
 }
+// The period of --from and --to, both required and both dates.
+std::pair<QDate, QDate> Period(const ReportArgs &args)
+{
+    for (const char *option : {"from", "to"}) {
+        if (!args.isSet(option))
+            throw BadOption{QStringLiteral("Informe o período com --from e --to (DD/MM/AA).")};
+        if (!args.date(option))
+            throw BadOption{QStringLiteral("Data incorreta em --%1: \"%2\" (use DD/MM/AA).")
+                                .arg(QLatin1String(option), args.value(option))};
+    }
+    return {*args.date("from"), *args.date("to")};
+}
 
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
+        {"birthdays", "aniversariantes do mês de --month (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const std::optional<int> month = args.number("month", 1);
+             if (!month)
+                 throw BadOption{QStringLiteral("O mês de --month deve ser um número (1 a 12): \"%1\".")
+                                     .arg(args.value("month"))};
+             return BirthdayList(c.db(Db::Main), company, QString::number(*month));
+         }},
+        {"lost-clients", "clientes sumidos: última visita de --from a --to, nada depois até hoje (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [from, to] = Period(args);
+             return LostClientList(c.db(Db::Main), company, from, to, QDate::currentDate());
+         }},
+        {"clients", "listagem de clientes, --order code|name (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const QString order = args.isSet("order") ? args.value("order").trimmed().toLower() : QStringLiteral("code");
+             if (order != QLatin1String("code") && order != QLatin1String("name"))
+                 throw BadOption{QStringLiteral("--order deve ser code ou name: \"%1\".").arg(args.value("order"))};
+             return ClientList(c.db(Db::Main), company,
+                               order == QLatin1String("name") ? ClientOrder::Name : ClientOrder::Code);
+         }},
+        {"emails", "e-mails de todos os clientes, um por linha (texto)",
+         [](Connections &c, const CompanyValues &, const ReportArgs &) { return AllEmails(c.db(Db::Main)); }},
+        {"due-emails", "e-mails dos retornos de --from a --to, separados por \";\" (texto)",
+         [](Connections &c, const CompanyValues &, const ReportArgs &args) {
+             const auto [from, to] = Period(args);
+             return DueEmails(c.db(Db::Main), c.db(Db::History), from, to);
+         }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
              return SupplierList(c.db(Db::Main), company);
