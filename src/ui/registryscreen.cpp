@@ -47,6 +47,9 @@ void RegistryScreen::showNothing()
 {
     m_current = QVariant();
     m_fields.clear();
+    // The code of a record that is gone must not stay in the field: leaving the field would then
+    // offer to create that record again.
+    m_code->clear();
     recordShown(QVariant());
 }
 
@@ -139,6 +142,8 @@ void RegistryScreen::codeIsNotANumber()
 
 void RegistryScreen::leaveCode()
 {
+    if (m_code->text().trimmed().isEmpty() && !m_current.isValid())
+        return; // nothing shown, nothing asked for
     const std::optional<int> number = CodeNumber(m_code->text());
     if (!number || *number <= 0) {
         codeIsNotANumber();

@@ -492,7 +492,9 @@ TEST_F(Shell, ACounterOnlyUserGetsTheCounterAndLeavingItEndsTheProgram)
         EXPECT_EQ(counter.seen(), 1) << profile;
         EXPECT_FALSE(w.isVisible()) << profile;
         EXPECT_EQ(closePaymentEnabled, QLatin1String(profile) == QLatin1String("C")) << "a G user cannot close comandas";
-        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        // No cash is open in this salon, so the counter says so once; nothing else (no backup reminder).
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Caixa Fechado"))) << profile;
     }
 }
 

@@ -478,7 +478,10 @@ TEST_F(ClientScreens, APictureThatIsNoPictureKeepsThePhotographAndAGoodOneIsShow
     QString chosen = picture(QStringLiteral("dora.png"), {326, 400});
     ModalWatch files("QFileDialog", [&chosen](QWidget *w) {
         auto *dialog = static_cast<QFileDialog *>(w);
-        dialog->selectFile(chosen);
+        // Typed into the name field, as a user does: selectFile() leaves a focused field alone.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(chosen);
         static_cast<QDialog *>(dialog)->accept(); // as its "Abrir" button does
     });
     click(screen.button(QStringLiteral("Colocar/Alterar Foto")));
