@@ -34,7 +34,7 @@ QString TargetHelp(const QString &what)
 }
 
 std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parser, const QStringList &args,
-                                                       const QString &help)
+                                                       const QString &help, QStringList *positional)
 {
     const QCommandLineOption folder(QStringLiteral("folder"), {}, QStringLiteral("PASTA"));
     const QCommandLineOption server(QStringLiteral("server"), {}, QStringLiteral("IP"));
@@ -50,7 +50,9 @@ std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parse
         out() << help;
         return Ok;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (positional)
+        *positional = parser.positionalArguments();
+    else if (!parser.positionalArguments().isEmpty()) {
         err() << "Argumento não reconhecido: " << parser.positionalArguments().first() << "\n\n" << help;
         return Usage;
     }

@@ -23,8 +23,9 @@ QString TargetHelp(const QString &what);
 // Parses the arguments of a command that works on databases: the options the command added to
 // `parser` and those of TargetHelp. Gives the databases chosen, or the exit code when there is
 // nothing more to do (help shown: Ok; a wrong or conflicting option, said on err(): Usage).
+// Arguments that are not options are refused, unless `positional` is given to receive them.
 std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parser, const QStringList &args,
-                                                       const QString &help);
+                                                       const QString &help, QStringList *positional = nullptr);
 
 // The five databases of the target, opened; a failure is said on err() and gives std::nullopt.
 // Databases missing altogether are named.

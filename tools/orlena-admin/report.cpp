@@ -241,23 +241,19 @@ QString Help()
 
 } // namespace
 
-int RunReport(const QStringList &argsIn)
+int RunReport(const QStringList &args)
 {
-    QStringList args = argsIn;
-    QString name;
-    // The report's name is the one argument that is not an option.
-    for (int i = 1; i < args.size(); ++i)
-        if (!args.at(i).startsWith(QLatin1Char('-')) && !args.at(i - 1).startsWith(QLatin1Char('-'))) {
-            name = args.takeAt(i);
-            break;
-        }
-    if (name.isEmpty() && args.size() > 1 && !args.at(1).startsWith(QLatin1Char('-')))
-        name = args.takeAt(1);
     QCommandLineParser parser;
     const ReportArgs options(parser);
-    const auto parsed = ParseTargetCommand(parser, args, Help());
+    QStringList names;
+    const auto parsed = ParseTargetCommand(parser, args, Help(), &names);
     if (const int *done = std::get_if<int>(&parsed))
         return *done;
+    if (names.size() > 1) {
+        err() << "Argumento não reconhecido: " << names.at(1) << "\n\n" << Help();
+        return Usage;
+    }
+    const QString name = names.value(0);
     const ConnectionTarget &target = std::get<ConnectionTarget>(parsed);
     const auto def = std::find_if(Reports().begin(), Reports().end(),
                                   [&name](const ReportDef &r) { return name == QLatin1String(r.name); });
