@@ -117,6 +117,7 @@ ClosingScreen::ClosingScreen(Session &session, const ComandaHeader &header, cons
     auto *clientRow = new QHBoxLayout;
     clientRow->addWidget(m_clientCode);
     clientRow->addWidget(m_clientSearch);
+    clientRow->addSpacing(6);
     clientRow->addWidget(m_clientName, 1);
     top->addLayout(clientRow, 1, 1);
     top->addWidget(new QLabel(QStringLiteral("Vencimento"), this), 1, 2, Qt::AlignRight);

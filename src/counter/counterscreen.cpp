@@ -313,6 +313,12 @@ QWidget *CounterScreen::buildRightColumn()
     m_lineGrid = readOnlyGrid(m_lineModel, "itens", column);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_lineGrid->setFont(mono);
+    // The title of the code-and-name column is itself padded text: it lines up over the cells
+    // only left-aligned and in their monospace font.
+    m_lineModel->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont monoBold = mono;
+    monoBold.setBold(true);
+    m_lineModel->horizontalHeaderItem(0)->setFont(monoBold);
     m_lineGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c)
         m_lineGrid->setColumnWidth(c, WidthForChars(m_lineGrid, 10));
