@@ -5,6 +5,7 @@
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/messagebox.h"
+#include "ui/registry.h"
 
 #include <QEvent>
 #include <QDir>
@@ -84,27 +85,6 @@ void ForceLowerCase(QLineEdit *edit)
     });
 }
 
-// Runs `action` when the field loses the focus to another field of its window (Enter moves the
-// focus on, so it comes here too).
-class LeftFilter : public QObject {
-public:
-    LeftFilter(QLineEdit *field, std::function<void()> action) : QObject(field), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_action();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 QStringList ListingRow(const ClientListing &c)
 {
     return {QString::number(c.code), c.name, c.cnpj, c.address, c.city, c.phone, c.ref};
@@ -129,10 +109,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
                       QStringLiteral("Cliente Nao Cadastrado")},
                      parent)
 {
-    for (const char *caption : {"Novo", "Alterar", "Excluir", "Localizar", "Retornar"}) {
-        QPushButton *b = frame().addToolButton(QString::fromUtf8(caption));
-        m_buttons.insert(b->text(), b);
-    }
+    addToolButtons({"Novo", "Alterar", "Excluir", "Localizar", "Retornar"});
     // Moving to another client stores what was typed; the buttons take the focus so that the
     // field being typed in is left (and its rules applied) first.
     for (Move m : {Move::First, Move::Previous, Move::Next, Move::Last})
@@ -149,7 +126,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     ForceUpperCase(code);
     auto *find = new QPushButton(QStringLiteral("Procura"), this);
     find->setAutoDefault(false);
-    m_buttons.insert(find->text(), find);
+    keepButton(find);
     auto *codeRow = new QHBoxLayout;
     codeRow->setSpacing(6);
     codeRow->addWidget(code);
@@ -214,8 +191,8 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     QLineEdit *month = edit("DEPEN4", "Mes", 2, 3, true);
     fields().bind(QStringLiteral("DEPEN3"), day);
     fields().bind(QStringLiteral("DEPEN4"), month);
-    day->installEventFilter(new LeftFilter(day, [this, day] { birthdayLeft(day, true); }));
-    month->installEventFilter(new LeftFilter(month, [this, month] { birthdayLeft(month, false); }));
+    WhenFocusLeaves(day, [this, day] { birthdayLeft(day, true); });
+    WhenFocusLeaves(month, [this, month] { birthdayLeft(month, false); });
     QLineEdit *email = edit("EMAIL", "Email", width("EMAIL", 40), 40, false);
     ForceLowerCase(email);
     fields().bind(QStringLiteral("EMAIL"), email);
@@ -246,7 +223,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     auto *photoButton = new QPushButton(QStringLiteral("Colocar/Alterar Foto"), this);
     photoButton->setAutoDefault(false);
     EnterPresses(photoButton, photoButton);
-    m_buttons.insert(photoButton->text(), photoButton);
+    keepButton(photoButton);
     photoColumn->addWidget(m_photo, 0, Qt::AlignHCenter);
     photoColumn->addWidget(photoButton, 0, Qt::AlignHCenter);
     // Who changed the client last, and when the client was last served: shown, never typed.
@@ -288,7 +265,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     QPushButton *confirm = frame().addButton(QStringLiteral("Alterar\nConfirmar"), "confirma");
     confirm->setAccessibleName(QStringLiteral("Confirma / Alterar"));
     confirm->setMinimumHeight(confirm->sizeHint().height());
-    m_buttons.insert(QStringLiteral("Confirma / Alterar"), confirm);
+    keepButton(confirm, QStringLiteral("Confirma / Alterar"));
     connect(confirm, &QPushButton::clicked, this, [this] {
         applyBirthdayRules();
         storeChanges();
@@ -303,14 +280,14 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     QWidget::setTabOrder(confirm, m_memo);
     m_firstField = m_fieldsByColumn.value(QStringLiteral("NOME"));
 
-    connect(m_buttons.value(QStringLiteral("Novo")), &QPushButton::clicked, this, [this] {
+    connect(button(QStringLiteral("Novo")), &QPushButton::clicked, this, [this] {
         offerNextCode();
         showPhoto(CodeNumber(codeField()->text()).value_or(0));
     });
-    connect(m_buttons.value(QStringLiteral("Alterar")), &QPushButton::clicked, this, [this] { m_firstField->setFocus(); });
-    connect(m_buttons.value(QStringLiteral("Excluir")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
-    connect(m_buttons.value(QStringLiteral("Localizar")), &QPushButton::clicked, this, [this] { locate(); });
-    connect(m_buttons.value(QStringLiteral("Retornar")), &QPushButton::clicked, this, [this] { reject(); });
+    connect(button(QStringLiteral("Alterar")), &QPushButton::clicked, this, [this] { m_firstField->setFocus(); });
+    connect(button(QStringLiteral("Excluir")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
+    connect(button(QStringLiteral("Localizar")), &QPushButton::clicked, this, [this] { locate(); });
+    connect(button(QStringLiteral("Retornar")), &QPushButton::clicked, this, [this] { reject(); });
 
     move(Move::First);
     if (!currentCode().isValid())
@@ -320,16 +297,10 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     resize(760, qMax(minimumSizeHint().height(), 640));
 }
 
-QPushButton *ClientRegistry::button(const QString &caption) const
-{
-    return m_buttons.value(caption);
-}
-
 void ClientRegistry::reject()
 {
     applyBirthdayRules();
-    if (storeChanges())
-        QDialog::reject();
+    RegistryScreen::reject();
 }
 
 void ClientRegistry::showEvent(QShowEvent *event)

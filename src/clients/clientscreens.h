@@ -29,13 +29,12 @@ public:
     QLineEdit *field(const QString &column) const { return m_fieldsByColumn.value(column); }
     QPlainTextEdit *memo() const { return m_memo; }
     QLabel *photo() const { return m_photo; }
-    // "Novo", "Alterar", "Excluir", "Localizar", "Retornar", "Procura", "Colocar/Alterar Foto",
-    // and "Confirma / Alterar" (shown as "Alterar" over "Confirmar").
-    QPushButton *button(const QString &caption) const;
+    // button(): "Novo", "Alterar", "Excluir", "Localizar", "Retornar", "Procura",
+    // "Colocar/Alterar Foto", and "Confirma / Alterar" (shown as "Alterar" over "Confirmar").
     // Whether the photo frame shows the placeholder rather than a client's photograph.
     bool showsPlaceholder() const { return m_placeholder; }
 
-    void reject() override; // Escape and the close box keep what was typed, as "Retornar" does
+    void reject() override; // the birthday rules apply before what was typed is kept
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,7 +51,6 @@ private:
     void applyBirthdayRules();
 
     QHash<QString, QLineEdit *> m_fieldsByColumn;
-    QHash<QString, QPushButton *> m_buttons;
     QPlainTextEdit *m_memo = nullptr;
     QLabel *m_photo = nullptr;
     bool m_placeholder = true;

@@ -47,8 +47,7 @@ StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
 {
     // Anterior and Proximo are the moves this registry has, as captioned buttons.
     navigation()->hide();
-    for (const char *caption : {"Novo", "Alterar", "Excluir", "Pesquisa", "Anterior", "Proximo", "Retornar"})
-        m_buttons << frame().addToolButton(QString::fromUtf8(caption));
+    addToolButtons({"Novo", "Alterar", "Excluir", "Pesquisa", "Anterior", "Proximo", "Retornar"});
 
     FormRows rows(this);
     rows.add(QStringLiteral("Codigo"), codeField());
@@ -178,20 +177,6 @@ StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
     move(Move::First);
     codeField()->setFocus();
     resize(760, sizeHint().height());
-}
-
-QPushButton *StaffRegistry::button(const QString &caption) const
-{
-    for (QPushButton *b : m_buttons)
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
-void StaffRegistry::reject()
-{
-    if (storeChanges())
-        QDialog::reject();
 }
 
 void StaffRegistry::codeIsNotANumber()

@@ -27,14 +27,11 @@ public:
 
     QLineEdit *field(const QString &column) const { return m_fieldsByColumn.value(column); }
     QPlainTextEdit *materials() const { return m_materials; }
-    QPushButton *button(const QString &caption) const;
     // The three-line "Confirmar / Cadastro / Alteração".
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *photoButton() const { return m_photoButton; }
     // The photograph frame; hidden when the professional has none.
     QLabel *photo() const { return m_photo; }
-
-    void reject() override; // Escape and the close box keep what was typed, as "Retornar" does
 
 protected:
     void codeIsNotANumber() override;
@@ -48,7 +45,6 @@ private:
     QHash<QString, QLineEdit *> m_fieldsByColumn;
     QHash<QString, QString> m_captions;
     QList<QWidget *> m_recordFields;
-    QList<QPushButton *> m_buttons;
     QPlainTextEdit *m_materials = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_photoButton = nullptr;

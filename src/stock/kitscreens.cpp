@@ -7,6 +7,7 @@
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/messagebox.h"
+#include "ui/registry.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,27 +38,6 @@ QString quantityText(double q)
 {
     return FormatNumber(QStringLiteral("0.####"), q);
 }
-
-// Runs `action` when the field receives the focus from the operator (not when the window comes
-// back from a message box).
-class FocusInFilter : public QObject {
-public:
-    FocusInFilter(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_action();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 QTableView *makeGrid(QWidget *parent, RowsModel *model, const char *name)
 {
@@ -236,7 +216,7 @@ KitEditor::KitEditor(Session &session, QWidget *parent) : QDialog(parent), m_ses
     EnterMovesTo(quantity, confirmProd);
     WhenLeft(newCode, [this] { leaveNewCode(); });
     WhenLeft(product, [this] { leaveComponentCode(); });
-    product->installEventFilter(new FocusInFilter(product, [this] { enterComponentCode(); }));
+    WhenEntered(product, [this] { enterComponentCode(); });
 
     connect(m_navigation, &NavigationButtons::moved, this, [this](Move m) { move(m); });
     connect(newKitButton, &QPushButton::clicked, this, [this] { newKit(); });

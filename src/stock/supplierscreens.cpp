@@ -17,8 +17,7 @@ SupplierRegistry::SupplierRegistry(Session &session, QWidget *parent)
                       QStringLiteral("Cadastro de Fornecedor"), QStringLiteral("Fornecedor Nao Cadastrado")},
                      parent)
 {
-    for (const char *caption : {"Novo", "Alterar", "Excluir", "Localizar", "Retornar"})
-        m_buttons << frame().addToolButton(QString::fromUtf8(caption));
+    addToolButtons({"Novo", "Alterar", "Excluir", "Localizar", "Retornar"});
 
     FormRows rows(this);
     rows.add(QStringLiteral("Codigo"), codeField());
@@ -41,7 +40,7 @@ SupplierRegistry::SupplierRegistry(Session &session, QWidget *parent)
     frame().body()->addLayout(rows.layout());
     frame().body()->addStretch();
     QPushButton *confirm = frame().addButton(QStringLiteral("Confirme"), "confirme");
-    m_buttons << confirm;
+    keepButton(confirm);
     // The code field leads to the supplier's fields on its own (leaving it shows the supplier);
     // from there Enter walks to "Confirme".
     m_firstField = m_fieldsByColumn.value(QStringLiteral("NOME"));
@@ -60,20 +59,6 @@ SupplierRegistry::SupplierRegistry(Session &session, QWidget *parent)
     move(Move::First);
     codeField()->setFocus();
     resize(620, sizeHint().height());
-}
-
-QPushButton *SupplierRegistry::button(const QString &caption) const
-{
-    for (QPushButton *b : m_buttons)
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
-void SupplierRegistry::reject()
-{
-    if (storeChanges())
-        QDialog::reject();
 }
 
 void SupplierRegistry::locate()

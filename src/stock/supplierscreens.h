@@ -14,14 +14,10 @@ public:
     explicit SupplierRegistry(Session &session, QWidget *parent = nullptr);
 
     QLineEdit *field(const QString &column) const { return m_fieldsByColumn.value(column); }
-    QPushButton *button(const QString &caption) const;
-
-    void reject() override; // Escape and the close box keep what was typed, as "Retornar" does
 
 private:
     void locate();
     QHash<QString, QLineEdit *> m_fieldsByColumn;
-    QList<QPushButton *> m_buttons;
 };
 
 // Suppliers by name; typing moves to the first whose name begins with the text. Hands back the

@@ -190,7 +190,10 @@ ColumnValues BoundFields::read() const
 namespace {
 class LeaveFilter : public QObject {
 public:
-    LeaveFilter(QLineEdit *field, std::function<void()> action) : QObject(field), m_action(std::move(action)) {}
+    LeaveFilter(QWidget *field, std::function<void()> action, bool onEnter)
+        : QObject(field), m_action(std::move(action)), m_onEnter(onEnter)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -201,7 +204,7 @@ protected:
             // leaving of the field.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running)
                 run();
-        } else if (event->type() == QEvent::KeyPress) {
+        } else if (m_onEnter && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_running) {
                 run();
@@ -219,6 +222,7 @@ private:
         m_running = false;
     }
     std::function<void()> m_action;
+    bool m_onEnter;
     bool m_running = false;
 };
 
@@ -248,7 +252,12 @@ private:
 
 void WhenLeft(QLineEdit *field, std::function<void()> action)
 {
-    field->installEventFilter(new LeaveFilter(field, std::move(action)));
+    field->installEventFilter(new LeaveFilter(field, std::move(action), true));
+}
+
+void WhenFocusLeaves(QWidget *field, std::function<void()> action)
+{
+    field->installEventFilter(new LeaveFilter(field, std::move(action), false));
 }
 
 void WhenEntered(QWidget *field, std::function<void()> action)

@@ -78,6 +78,9 @@ private:
 // Runs `action` when the field loses the focus to another field of its window or Enter is
 // pressed in it (not when the window itself goes away), as the registries' code fields do.
 void WhenLeft(QLineEdit *field, std::function<void()> action);
+// The same on the focus alone: Enter keeps its own meaning in the field (moving on, say), and the
+// move it makes runs `action`.
+void WhenFocusLeaves(QWidget *field, std::function<void()> action);
 
 // Runs `action` when the field gets the focus from another field of its window (not when the
 // window itself comes back, after a message box say).

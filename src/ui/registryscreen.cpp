@@ -5,6 +5,7 @@
 #include "ui/messagebox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace orlena {
 
@@ -22,6 +23,24 @@ RegistryScreen::RegistryScreen(Session &session, const Options &options, QWidget
     m_code->setMaxLength(options.sixDigits ? 9 : 4);
     m_code->setFixedWidth(WidthForChars(m_code, 8));
     WhenLeft(m_code, [this] { leaveCode(); });
+}
+
+void RegistryScreen::addToolButtons(std::initializer_list<const char *> captions)
+{
+    for (const char *caption : captions)
+        keepButton(m_frame->addToolButton(QString::fromUtf8(caption)));
+}
+
+QPushButton *RegistryScreen::keepButton(QPushButton *button, const QString &caption)
+{
+    m_buttons.insert(caption.isEmpty() ? button->text() : caption, button);
+    return button;
+}
+
+void RegistryScreen::reject()
+{
+    if (storeChanges())
+        QDialog::reject();
 }
 
 QString RegistryScreen::codeText(const QVariant &code) const

@@ -8,9 +8,13 @@
 #include "ui/registry.h"
 
 #include <QDialog>
+#include <initializer_list>
+#include <QHash>
 #include <memory>
 
 class QLineEdit;
+
+class QPushButton;
 
 namespace orlena {
 
@@ -26,6 +30,8 @@ public:
     };
 
     QLineEdit *codeField() const { return m_code; }
+    // A button of the screen by its caption; null when there is none.
+    QPushButton *button(const QString &caption) const { return m_buttons.value(caption); }
     NavigationButtons *navigation() const { return m_navigation; }
     BoundFields &fields() { return m_fields; }
     // The code of the record on screen; invalid when none is.
@@ -45,6 +51,9 @@ public:
     void deleteCurrent();
     // What leaving the code field does: a code on file is shown, an unknown one offered.
     void leaveCode();
+    // Escape and the close box keep what was typed, as "Retornar" does; a store that failed
+    // keeps the screen open.
+    void reject() override;
 
 protected:
     RegistryScreen(Session &session, const Options &options, QWidget *parent);
@@ -66,6 +75,10 @@ protected:
     virtual ColumnValues newRow() { return {}; }
     // The code text as the field shows it.
     QString codeText(const QVariant &code) const;
+    // Tool-bar buttons in this order, each kept under its caption for button().
+    void addToolButtons(std::initializer_list<const char *> captions);
+    // Keeps a button of the screen under its caption (or the one given) for button().
+    QPushButton *keepButton(QPushButton *button, const QString &caption = QString());
     // Where the cursor goes once a record is shown from the code field.
     QWidget *m_firstField = nullptr;
 
@@ -75,6 +88,7 @@ private:
     Options m_options;
     std::unique_ptr<ScreenFrame> m_frame;
     QLineEdit *m_code = nullptr;
+    QHash<QString, QPushButton *> m_buttons;
     NavigationButtons *m_navigation = nullptr;
     BoundFields m_fields;
     QVariant m_current;

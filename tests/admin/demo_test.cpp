@@ -1,5 +1,6 @@
 // orlena-admin demo as a technician runs it, on real embedded databases: the salon, the sales
 // closed through the counter's logic, and the databases it refuses.
+#include "adminrun.h"
 #include "dbfixture.h"
 #include "platform/connections.h"
 #include "platform/sql.h"
@@ -17,28 +18,12 @@ using namespace orlena::test;
 
 namespace {
 
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun admin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
-    p.waitForStarted();
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 // A folder with the five databases of a new installation, made by init.
 class Installation {
 public:
     Installation()
     {
-        const AdminRun r = admin({QStringLiteral("init"), QStringLiteral("--folder"), m_dir.path(), QStringLiteral("--password"),
+        const AdminRun r = RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), m_dir.path(), QStringLiteral("--password"),
                              MasterPassword});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
     }
@@ -51,7 +36,7 @@ public:
         args.prepend(m_dir.path());
         args.prepend(QStringLiteral("--folder"));
         args.prepend(QStringLiteral("demo"));
-        return admin(args);
+        return RunAdmin(args);
     }
 
     Connections &open()
@@ -262,7 +247,7 @@ TEST(Demo, ASmallSalonWithItsSalesAddsUpEverywhere)
               0);
 
     db.close();
-    const AdminRun check = admin({QStringLiteral("check"), QStringLiteral("--folder"), db.folder()});
+    const AdminRun check = RunAdmin({QStringLiteral("check"), QStringLiteral("--folder"), db.folder()});
     EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
 }
 
@@ -356,7 +341,7 @@ TEST(Demo, BadOptionsAreRefusedBeforeAnythingIsOpened)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const AdminRun r = admin(QStringList{QStringLiteral("demo"), QStringLiteral("--folder"), empty.path()} + c.args);
+        const AdminRun r = RunAdmin(QStringList{QStringLiteral("demo"), QStringLiteral("--folder"), empty.path()} + c.args);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("não encontrados"))) << r.err.toStdString();
@@ -364,11 +349,11 @@ TEST(Demo, BadOptionsAreRefusedBeforeAnythingIsOpened)
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
 
     // Without databases there is nothing to fill.
-    const AdminRun none = admin({QStringLiteral("demo"), QStringLiteral("--folder"), empty.path()});
+    const AdminRun none = RunAdmin({QStringLiteral("demo"), QStringLiteral("--folder"), empty.path()});
     EXPECT_EQ(none.code, 3);
     EXPECT_TRUE(none.err.contains(QStringLiteral("ZENTSALAO22.FDB"))) << none.err.toStdString();
 
-    const AdminRun help = admin({QStringLiteral("demo"), QStringLiteral("--help")});
+    const AdminRun help = RunAdmin({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--sessions"))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("--server-folder"))) << help.out.toStdString();

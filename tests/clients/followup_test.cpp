@@ -1,5 +1,6 @@
 // The follow-up lists: birthdays of a month, clients who stopped coming, the client list and the
 // e-mail lists, as logic, on their screens and from orlena-admin.
+#include "adminrun.h"
 #include "clients/followup.h"
 #include "clients/followupscreens.h"
 #include "common/dates.h"
@@ -513,24 +514,11 @@ TEST_F(FollowUpWideColumns, ALongNameIsCutWhereTheListSaysAndPrintsWithoutBreaki
 
 // --- orlena-admin ----------------------------------------------------------------------------
 
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun admin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 TEST(FollowUpAdmin, TheListsFromTheCommandLine)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
+    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
                      QStringLiteral("X")})
                   .code,
               0);
@@ -561,29 +549,29 @@ TEST(FollowUpAdmin, TheListsFromTheCommandLine)
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
 
-    AdminRun r = admin({QStringLiteral("report"), QStringLiteral("birthdays"), QStringLiteral("--month"),
+    AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("birthdays"), QStringLiteral("--month"),
                         QStringLiteral("3"), QStringLiteral("--folder"), folder, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(csvText().contains(QStringLiteral("1;\"ZÉLIA; \"\"Z\"\"\";;Dia:09 Mes: 03"))) << csvText().toStdString();
 
-    r = admin({QStringLiteral("report"), QStringLiteral("clients"), QStringLiteral("--order"), QStringLiteral("name"),
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("clients"), QStringLiteral("--order"), QStringLiteral("name"),
                QStringLiteral("--folder"), folder, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(csvText().section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("2;ANA;"))) << csvText().toStdString();
 
     const QString from = ShortDateText(QDate::currentDate().addDays(-30));
     const QString pdf = dir.filePath(QStringLiteral("sumidos.pdf"));
-    r = admin({QStringLiteral("report"), QStringLiteral("lost-clients"), QStringLiteral("--from"), from,
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("lost-clients"), QStringLiteral("--from"), from,
                QStringLiteral("--to"), ShortDateText(QDate::currentDate()), QStringLiteral("--folder"), folder,
                QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(csvText().contains(QStringLiteral(";ANA;;MANICURE;a@x.br"))) << csvText().toStdString();
 
-    r = admin({QStringLiteral("report"), QStringLiteral("emails"), QStringLiteral("--folder"), folder});
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("emails"), QStringLiteral("--folder"), folder});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("z@x.br,\na@x.br,\n"));
-    r = admin({QStringLiteral("report"), QStringLiteral("due-emails"), QStringLiteral("--from"), QStringLiteral("01/05/24"),
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("due-emails"), QStringLiteral("--from"), QStringLiteral("01/05/24"),
                QStringLiteral("--to"), QStringLiteral("31/05/24"), QStringLiteral("--folder"), folder});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("a@x.br;\n"));
@@ -601,12 +589,12 @@ TEST(FollowUpAdmin, TheListsFromTheCommandLine)
         {{QStringLiteral("clients"), QStringLiteral("--order"), QStringLiteral("cep")}, "--order"},
     };
     for (const auto &w : wrong) {
-        r = admin(QStringList{QStringLiteral("report")} + w.args + QStringList{QStringLiteral("--folder"), folder});
+        r = RunAdmin(QStringList{QStringLiteral("report")} + w.args + QStringList{QStringLiteral("--folder"), folder});
         EXPECT_EQ(r.code, 1) << w.message;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(w.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
-    const AdminRun help = admin({QStringLiteral("report"), QStringLiteral("--help")});
+    const AdminRun help = RunAdmin({QStringLiteral("report"), QStringLiteral("--help")});
     for (const char *name : {"birthdays", "lost-clients", "clients", "emails", "due-emails", "--month", "--order"})
         EXPECT_TRUE(help.out.contains(QLatin1String(name))) << name;
 }

@@ -1,4 +1,5 @@
 // orlena-admin as a technician runs it.
+#include "adminrun.h"
 #include "dbfixture.h"
 #include "endsignals.h"
 #include "olderdb.h"
@@ -18,30 +19,10 @@
 using namespace orlena;
 using namespace orlena::test;
 
-namespace {
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun admin(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
-    p.waitForStarted();
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-} // namespace
-
 TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
 {
     QTemporaryDir dir;
-    const AdminRun r = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--company"),
+    const AdminRun r = RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--company"),
                          QString::fromUtf8("BELEZA & CIA"), QStringLiteral("--state"), QStringLiteral("sp")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     for (Db d : AllDatabases)
@@ -60,7 +41,7 @@ TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
               QStringLiteral("BELEZA & CIA/SP"));
     c.closeAll();
 
-    const AdminRun again = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path()});
+    const AdminRun again = RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path()});
     EXPECT_EQ(again.code, 2);
     EXPECT_TRUE(again.err.contains(QStringLiteral("ZENTSALAO22.FDB"))) << again.err.toStdString();
 }
@@ -68,7 +49,7 @@ TEST(Admin, InitCreatesTheFiveDatabasesAndPrintsARandomPasswordOnce)
 TEST(Admin, PasswordFromStandardInputAndBadOptions)
 {
     QTemporaryDir dir;
-    const AdminRun r = admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--user"),
+    const AdminRun r = RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--user"),
                          QStringLiteral("gerente"), QStringLiteral("--password-stdin")},
                         "segredo1\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -76,14 +57,14 @@ TEST(Admin, PasswordFromStandardInputAndBadOptions)
     EXPECT_TRUE(r.out.contains(QStringLiteral("GERENTE")));
 
     QTemporaryDir empty;
-    EXPECT_EQ(admin({QStringLiteral("init"), QStringLiteral("--folder"), empty.path(), QStringLiteral("--state"),
+    EXPECT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), empty.path(), QStringLiteral("--state"),
                      QStringLiteral("SAO")})
                   .code,
               1);
-    EXPECT_EQ(admin({QStringLiteral("init"), QStringLiteral("--bogus")}).code, 1);
-    EXPECT_EQ(admin({}).code, 1);
+    EXPECT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--bogus")}).code, 1);
+    EXPECT_EQ(RunAdmin({}).code, 1);
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
-    const AdminRun help = admin({QStringLiteral("init"), QStringLiteral("--help")});
+    const AdminRun help = RunAdmin({QStringLiteral("init"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--server-folder")));
 }
@@ -142,30 +123,30 @@ TEST(Admin, CheckAndConvertAnOlderInstallation)
                                 QStringLiteral("--server-folder"), older.folder()};
         }
 
-        const AdminRun before = admin(QStringList{QStringLiteral("check")} + where);
+        const AdminRun before = RunAdmin(QStringList{QStringLiteral("check")} + where);
         EXPECT_EQ(before.code, 5) << before.out.toStdString() << before.err.toStdString();
         EXPECT_TRUE(before.out.contains(QStringLiteral("! ")));
         EXPECT_TRUE(before.out.contains(QStringLiteral("CLIENTES.NOME")));
 
-        const AdminRun convert = admin(QStringList{QStringLiteral("convert")} + where);
+        const AdminRun convert = RunAdmin(QStringList{QStringLiteral("convert")} + where);
         EXPECT_EQ(convert.code, 0) << convert.out.toStdString() << convert.err.toStdString();
         EXPECT_TRUE(convert.out.contains(QStringLiteral("EMPRESA.EMPRESA"))) << convert.out.toStdString();
-        const AdminRun again = admin(QStringList{QStringLiteral("convert")} + where);
+        const AdminRun again = RunAdmin(QStringList{QStringLiteral("convert")} + where);
         EXPECT_EQ(again.code, 0);
         EXPECT_EQ(again.out.count(QStringLiteral("nada a converter")), 5) << again.out.toStdString();
 
-        const AdminRun after = admin(QStringList{QStringLiteral("check")} + where);
+        const AdminRun after = RunAdmin(QStringList{QStringLiteral("check")} + where);
         EXPECT_EQ(after.code, 0) << after.out.toStdString() << after.err.toStdString();
         EXPECT_TRUE(after.out.contains(QStringLiteral("ZENTARO.SENHAHASH"))); // a note, not a blocker
         EXPECT_TRUE(after.out.contains(QStringLiteral("O programa pode trabalhar")));
     }
-    EXPECT_EQ(admin({QStringLiteral("check"), QStringLiteral("--folder"), QStringLiteral("/nao/existe")}).code, 3);
+    EXPECT_EQ(RunAdmin({QStringLiteral("check"), QStringLiteral("--folder"), QStringLiteral("/nao/existe")}).code, 3);
 }
 
 TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
+    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
                      QStringLiteral("X")})
                   .code,
               0);
@@ -181,7 +162,7 @@ TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
     }
     const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
     const QString csv = dir.filePath(QStringLiteral("f.csv"));
-    const AdminRun r = admin({QStringLiteral("report"), QStringLiteral("suppliers"), QStringLiteral("--folder"), dir.path(),
+    const AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("suppliers"), QStringLiteral("--folder"), dir.path(),
                               QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QFile f(csv);
@@ -191,8 +172,8 @@ TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
     EXPECT_TRUE(rows.contains(QStringLiteral("7;\"ÓLEOS; & CIA\";"))) << rows.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
-    EXPECT_EQ(admin({QStringLiteral("report"), QStringLiteral("nao-existe"), QStringLiteral("--folder"), dir.path()}).code, 1);
-    const AdminRun help = admin({QStringLiteral("report"), QStringLiteral("--help")});
+    EXPECT_EQ(RunAdmin({QStringLiteral("report"), QStringLiteral("nao-existe"), QStringLiteral("--folder"), dir.path()}).code, 1);
+    const AdminRun help = RunAdmin({QStringLiteral("report"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("suppliers")));
 }

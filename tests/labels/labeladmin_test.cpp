@@ -1,4 +1,5 @@
 // `orlena-admin report` for the label sheets: the same labels written to PDF and their rows to CSV.
+#include "adminrun.h"
 #include "labelpdf.h"
 #include "platform/connections.h"
 #include "platform/sql.h"
@@ -14,22 +15,10 @@ using namespace orlena::test;
 
 namespace {
 
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
 // Runs orlena-admin with `home` as the workstation folder (where the label settings live).
 AdminRun Admin(const QString &home, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZENTARO_HOME"), home);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunAdmin(args, {}, home);
 }
 
 QStringList CsvLines(const QString &path)

@@ -1,4 +1,5 @@
 // The product lists and the kit report written by `orlena-admin report`, as a technician runs it.
+#include "adminrun.h"
 #include "dbfixture.h"
 #include "platform/connections.h"
 #include "platform/sql.h"
@@ -13,20 +14,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-struct AdminRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-AdminRun Admin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORLENA_ADMIN_BIN), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QStringList Lines(const QString &path)
 {
@@ -63,7 +50,7 @@ QString PdfPageSize(const QString &pdf)
 TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(Admin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
+    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
                      QStringLiteral("X")})
                   .code,
               0);
@@ -115,7 +102,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QFile::remove(csv);
         QFile::remove(pdf);
-        const AdminRun r = Admin(QStringList{QStringLiteral("report")} + c.args
+        const AdminRun r = RunAdmin(QStringList{QStringLiteral("report")} + c.args
                                  + QStringList{QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), pdf,
                                                QStringLiteral("--csv"), csv});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -125,7 +112,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
     }
 
     const QString a4 = dir.filePath(QStringLiteral("a4.pdf"));
-    ASSERT_EQ(Admin({QStringLiteral("report"), QStringLiteral("prices"), QStringLiteral("--paper"), QStringLiteral("a4"),
+    ASSERT_EQ(RunAdmin({QStringLiteral("report"), QStringLiteral("prices"), QStringLiteral("--paper"), QStringLiteral("a4"),
                      QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), a4})
                   .code,
               0);
@@ -137,14 +124,14 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
                                    QStringList{QStringLiteral("kits"), QStringLiteral("--paper"), QStringLiteral("a3")}}) {
         SCOPED_TRACE(bad.join(QLatin1Char(' ')).toStdString());
         const QString pdf = dir.filePath(QStringLiteral("ruim.pdf"));
-        const AdminRun r = Admin(QStringList{QStringLiteral("report")} + bad
+        const AdminRun r = RunAdmin(QStringList{QStringLiteral("report")} + bad
                                  + QStringList{QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), pdf});
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(bad.last())) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 
-    const AdminRun help = Admin({QStringLiteral("report"), QStringLiteral("--help")});
+    const AdminRun help = RunAdmin({QStringLiteral("report"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     for (const char *listed : {"kits", "products", "prices", "stock-value", "--group", "--cost", "--paper"})
         EXPECT_TRUE(help.out.contains(QLatin1String(listed))) << listed;
