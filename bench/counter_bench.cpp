@@ -2,6 +2,7 @@
 // transaction (embedded files and the local server over TCP), the history panel over a million
 // commission rows, adding a line with the list read again over TCP, and the lists of sales
 // over 50,000 sales: read whole against the newest page, and the reprint screen opening.
+#include "benchdatabases.h"
 #include "counter/closing.h"
 #include "counter/comanda.h"
 #include "counter/counterreports.h"
@@ -25,29 +26,12 @@ using namespace orlena;
 
 namespace {
 
-struct Salon {
-    QTemporaryDir dir;
-    ConnectionTarget target;
-    std::unique_ptr<Connections> conns;
+struct Salon : bench::BenchDatabases {
     int nextComanda = 1;
-    QSqlDatabase main() const { return conns->db(Db::Main); }
 
     explicit Salon(bool server)
+        : BenchDatabases(server ? QStringLiteral("bench-srv/") : QStringLiteral("bench-emb/"), server)
     {
-        target.localFolder = dir.path();
-        target.credentials = {QStringLiteral("SYSDBA"), qEnvironmentVariable("ORLENA_DB_PASSWORD", QStringLiteral("pinecrest"))};
-        if (server) {
-            target.serverAddress = qEnvironmentVariable("ORLENA_TEST_SERVER");
-            target.serverFolder = dir.path();
-            QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-        }
-        SeedOptions seed;
-        seed.masterPassword = QStringLiteral("BENCH");
-        CreateDatabases(target, seed);
-        conns = std::make_unique<Connections>(server ? QStringLiteral("bench-srv/") : QStringLiteral("bench-emb/"));
-        conns->setTarget(target);
-        if (auto f = conns->open(StartOrder))
-            throw DbError(f->error);
         RunSql(main(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 1, NUMEDADOR = 1"));
         const auto insert = [this](const QString &table, ColumnValues v) {
             v.prepend(ColumnValue{"ID", AllocateId(*conns, table)});

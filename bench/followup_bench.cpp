@@ -3,6 +3,7 @@
 // and dates, on databases made by the program and on an older one whose stock card had no index
 // at all until the start-up upgrade. The walk over every client, one query each, is measured
 // once for comparison.
+#include "benchdatabases.h"
 #include "clients/followup.h"
 #include "data/dbcreate.h"
 #include "data/upgrade.h"
@@ -53,22 +54,9 @@ BEGIN
   END
 END)";
 
-struct Salon {
-    QTemporaryDir dir;
-    ConnectionTarget target;
-    std::unique_ptr<Connections> conns;
-    explicit Salon(bool older)
+struct Salon : bench::BenchDatabases {
+    explicit Salon(bool older) : BenchDatabases(older ? QStringLiteral("bench-old/") : QStringLiteral("bench/"))
     {
-        if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
-            throw DbError(problem);
-        target.localFolder = dir.path();
-        SeedOptions seed;
-        seed.masterPassword = QStringLiteral("BENCH");
-        CreateDatabases(target, seed);
-        conns = std::make_unique<Connections>(older ? QStringLiteral("bench-old/") : QStringLiteral("bench/"));
-        conns->setTarget(target);
-        if (auto f = conns->open(StartOrder))
-            throw DbError(f->error);
         const QSqlDatabase db = conns->db(Db::Main);
         if (older) {
             // What the older installations have: no index on the stock card, not even on ID.

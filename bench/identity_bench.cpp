@@ -1,5 +1,6 @@
 // Floors for the data layer: reading a generator value and storing one row, each committed,
 // on an embedded database. Later features compare their own costs against these.
+#include "benchdatabases.h"
 #include "data/dbcreate.h"
 #include "data/identity.h"
 #include "platform/firebird.h"
@@ -14,23 +15,8 @@
 using namespace orlena;
 
 namespace {
-struct Fixture {
-    QTemporaryDir dir;
-    ConnectionTarget target;
-    std::unique_ptr<Connections> conns;
-    Fixture()
-    {
-        if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
-            throw DbError(problem);
-        target.localFolder = dir.path();
-        SeedOptions seed;
-        seed.masterPassword = QStringLiteral("BENCH");
-        CreateDatabases(target, seed);
-        conns = std::make_unique<Connections>(QStringLiteral("bench/"));
-        conns->setTarget(target);
-        if (auto f = conns->open(StartOrder))
-            throw DbError(f->error);
-    }
+struct Fixture : bench::BenchDatabases {
+    Fixture() : BenchDatabases(QStringLiteral("bench/")) {}
 };
 
 Fixture &fixture()

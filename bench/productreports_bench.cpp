@@ -7,6 +7,7 @@
 // the process grew while the pages were painted to the PDF; peak_process_MB is the whole process
 // (database engine included) at its highest. Peaks are per process; run one size per process:
 //   bench_productreports --benchmark_filter='PriceTablePdf/5000$'
+#include "benchdatabases.h"
 #include "data/dbcreate.h"
 #include "platform/firebird.h"
 #include "platform/firebirdclient.h"
@@ -26,24 +27,9 @@ using namespace orlena;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir dir;
-    ConnectionTarget target;
-    std::unique_ptr<Connections> conns;
+struct Fixture : bench::BenchDatabases {
     int products = -1;
-    Fixture()
-    {
-        if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
-            throw DbError(problem);
-        target.localFolder = dir.path();
-        SeedOptions seed;
-        seed.masterPassword = QStringLiteral("BENCH");
-        CreateDatabases(target, seed);
-        conns = std::make_unique<Connections>(QStringLiteral("bench/"));
-        conns->setTarget(target);
-        if (auto f = conns->open(StartOrder))
-            throw DbError(f->error);
-    }
+    Fixture() : BenchDatabases(QStringLiteral("bench/")) {}
     // A catalogue of `count` products in 20 groups, names of 40 characters.
     void fill(int count)
     {

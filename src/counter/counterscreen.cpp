@@ -18,6 +18,7 @@
 #include "ui/messagebox.h"
 #include "ui/registry.h"
 #include "ui/ribbon.h"
+#include "ui/rowsmodel.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -65,14 +66,7 @@ QLabel *captionOver(const QString &text, QWidget *parent)
 
 QTableView *readOnlyGrid(QStandardItemModel *model, const char *objectName, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(objectName));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    QTableView *grid = ReadOnlyGrid(model, objectName, parent);
     grid->setAlternatingRowColors(true);
     return grid;
 }

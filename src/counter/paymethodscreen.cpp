@@ -51,14 +51,7 @@ PaymentMethodScreen::PaymentMethodScreen(Session &session, QWidget *parent) : QD
                              {QStringLiteral("NOME")},
                              {QStringLiteral("BX"), Qt::AlignCenter}},
                             this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grade"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid = ReadOnlyGrid(m_model, "grade", this);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setMinimumWidth(WidthForChars(m_grid, 30));
     top->addWidget(m_grid, 1);

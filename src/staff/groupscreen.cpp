@@ -33,14 +33,7 @@ GroupScreen::GroupScreen(Session &session, QWidget *parent) : QDialog(parent), m
         m_buttons << frame.addToolButton(QString::fromUtf8(caption));
 
     m_model = new RowsModel({{QStringLiteral("CODIGO"), Qt::AlignRight | Qt::AlignVCenter}, {QStringLiteral("NOME")}}, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grade"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid = ReadOnlyGrid(m_model, "grade", this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(300, 260);
     m_grid->installEventFilter(this);

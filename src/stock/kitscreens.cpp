@@ -41,14 +41,7 @@ QString quantityText(double q)
 
 QTableView *makeGrid(QWidget *parent, RowsModel *model, const char *name)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
+    QTableView *grid = ReadOnlyGrid(model, name, parent);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return grid;
 }

@@ -6,6 +6,7 @@
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/messagebox.h"
+#include "ui/rowsmodel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -126,15 +127,7 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
                                 {QStringLiteral("GRUPO"), Qt::AlignRight | Qt::AlignVCenter},
                                 {QStringLiteral("VALOR"), Qt::AlignRight | Qt::AlignVCenter}},
                                this);
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("lista"));
-    m_list->setModel(m_listRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSortingEnabled(false);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(22);
+    m_list = ReadOnlyGrid(m_listRows, "lista", this);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->setMinimumHeight(220);
     below->addWidget(m_list, 1);

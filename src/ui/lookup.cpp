@@ -41,14 +41,7 @@ LookupDialog::LookupDialog(const Options &options, QList<RowsModel::Column> colu
     }
 
     m_model = new RowsModel(std::move(columns), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grade"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid = ReadOnlyGrid(m_model, "grade", this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
     m_body->addWidget(m_grid, 1);

@@ -1,5 +1,6 @@
 #include "ui/rowsmodel.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -116,6 +117,19 @@ void FetchOlderAtTop(QTableView *grid, RowsModel *rows)
         grid->doItemsLayout(); // the scroll range must take in the new rows first
         grid->scrollTo(rows->index(top + came, 0), QAbstractItemView::PositionAtTop);
     });
+}
+
+QTableView *ReadOnlyGrid(QAbstractItemModel *model, const char *objectName, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(objectName));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    return grid;
 }
 
 } // namespace orlena

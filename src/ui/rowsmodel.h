@@ -55,4 +55,8 @@ private:
 // scrolled to its top, keeping the rows the operator was looking at where they were.
 void FetchOlderAtTop(QTableView *grid, RowsModel *rows);
 
+// The grid every list of the system shows its rows in: read only, one whole row chosen at a time,
+// no row numbers, rows of one height.
+QTableView *ReadOnlyGrid(QAbstractItemModel *model, const char *objectName, QWidget *parent);
+
 } // namespace orlena
