@@ -37,7 +37,8 @@ void BM_InsertRowWithCommit(benchmark::State &state)
 {
     Connections &c = *fixture().conns;
     const QSqlDatabase db = c.db(Db::Main);
-    int code = 0;
+    // Codes are unique, and the benchmark runs this more than once on the same table.
+    static int code = 0;
     for (auto _ : state) {
         const int id = AllocateId(c, QStringLiteral("TIPOS"));
         RunSql(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME, QUANT, VALOR) VALUES (?, ?, ?, 0, 0)"),
