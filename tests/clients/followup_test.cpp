@@ -1,5 +1,6 @@
 // The follow-up lists: birthdays of a month, clients who stopped coming, the client list and the
 // e-mail lists, as logic, on their screens and from orlena-admin.
+#include "pdftext.h"
 #include "adminrun.h"
 #include "clients/followup.h"
 #include "clients/followupscreens.h"
@@ -8,6 +9,7 @@
 #include "data/transaction.h"
 #include "dbfixture.h"
 #include "modal.h"
+#include "previewwatch.h"
 #include "platform/catalog.h"
 #include "platform/sql.h"
 #include "report/render.h"
@@ -36,10 +38,7 @@ QString pdfText(const report::Report &r)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     if (!report::WritePdf(report::PagesOf(r), pdf))
         return {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return PdfText(pdf);
 }
 
 class FollowUp : public LocalDbTest {
@@ -383,17 +382,6 @@ protected:
     Session session;
 };
 
-// Watches for the print preview and closes it, keeping its title and number of pages.
-struct PreviewWatch {
-    QString title;
-    int pages = -1;
-    ModalWatch watch{"QPrintPreviewDialog", [this](QWidget *w) {
-                         title = w->windowTitle();
-                         if (auto *p = w->findChild<QPrintPreviewWidget *>())
-                             pages = p->pageCount();
-                         static_cast<QDialog *>(w)->reject();
-                     }};
-};
 
 TEST_F(FollowUpScreens, TheMonthTypedAndEnterPreviewTheBirthdaysAndTheScreenStays)
 {

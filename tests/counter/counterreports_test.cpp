@@ -1,4 +1,5 @@
 // The reprint of a sale and the promissory note, read back from their PDFs.
+#include "pdftext.h"
 #include "counter/closing.h"
 #include "counter/comanda.h"
 #include "counter/counterreports.h"
@@ -22,10 +23,7 @@ QString PdfText(const report::Output &out)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     if (!report::WritePdf(report::PagesOf(*out.report), pdf))
         return {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return orlena::test::PdfText(pdf);
 }
 
 class CounterReports : public LocalDbTest {};

@@ -11,6 +11,7 @@
 #include "data/tablewrite.h"
 #include "dbfixture.h"
 #include "modal.h"
+#include "previewwatch.h"
 #include "platform/sql.h"
 
 #include <QApplication>
@@ -139,17 +140,6 @@ protected:
     Session session;
 };
 
-// Closes the print preview when it shows, counting it and its pages.
-struct PreviewWatch {
-    int shown = 0;
-    int pages = 0;
-    ModalWatch watch{"QPrintPreviewDialog", [this](QWidget *w) {
-                         ++shown;
-                         if (auto *p = w->findChild<QPrintPreviewWidget *>())
-                             pages = p->pageCount();
-                         static_cast<QDialog *>(w)->reject();
-                     }};
-};
 
 } // namespace
 

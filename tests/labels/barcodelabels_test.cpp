@@ -252,7 +252,7 @@ TEST_F(BarcodeLabels, RangePrintBarcodesScanAndTextsStayOnTheirLabel)
                                                  QStringLiteral("EAN-13")}));
     EXPECT_EQ(out.table.rows.at(3).last(), QStringLiteral("Code 39"));
 
-    const QString text = PdfText(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
+    const QString text = PdfPages(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
     for (const char *t : {"BASE FORTALECEDORA", "000045 2,25", "123 4,50", "ALGODÃO"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
 }
@@ -299,7 +299,7 @@ TEST_F(BarcodeLabels, PagePrintRowsAndCode39OnEveryLabel)
         }
     }
     EXPECT_TRUE(Blank(pages.first(), QRectF(0, RowTop(sheet, 1), 816, g.rowPitch)));
-    const QString text = PdfText(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
+    const QString text = PdfPages(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
     for (const char *t : {"STUDIO BELLA CABELEIREIRO", "Cod:000045", "R$:", "12,50", "Cod:AB-12", "3,00", "0,00", "PENTE"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("STUDIO BELLA CABELEIREIROS"))); // 25 characters of the name

@@ -77,7 +77,7 @@ TEST(LabelAdmin, BarcodeMailingAndReturnLabelsFromTheCommandLine)
     EXPECT_EQ(lines.at(0), QStringLiteral("LINHA;ETIQUETA;CODIGO;NOME;PRECO;CODIGO DE BARRAS"));
     EXPECT_EQ(lines.at(1), QStringLiteral("1;1;000001;PRODUTO 000001;;Code 39"));
     EXPECT_EQ(lines.at(8), QStringLiteral("2;4;000005;PRODUTO 000005;;Code 39"));
-    const QString text = PdfText(pdf).value(0);
+    const QString text = PdfPages(pdf).value(0);
     EXPECT_TRUE(text.contains(QStringLiteral("SALÃO; \"X\""))) << text.toStdString();
 
     // The page: the EAN code on line 1, line 2 empty, 3 on line 3; bars in Code 39.

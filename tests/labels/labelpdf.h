@@ -1,6 +1,7 @@
 #pragma once
 // Label sheets as a scanner and a reader meet them: the PDF rendered at 300 dots per inch, a
 // label cut out and its barcode decoded, a strip checked for ink, the text read back.
+#include "pdftext.h"
 #include "report/output.h"
 
 #include <QImage>
@@ -30,9 +31,6 @@ std::optional<Decoded> DecodeAt(const QImage &page, const QRectF &pixels, ZXing:
 
 // Whether that part of the page holds no ink.
 bool Blank(const QImage &page, const QRectF &pixels);
-
-// The text of each page, as pdftotext -layout reads it.
-QStringList PdfText(const QString &pdf);
 
 // The top of label row `row` in pixels of the page.
 double RowTop(const report::LabelSheet &sheet, int row);

@@ -3,6 +3,7 @@
 #include "labels/mailinglabelscreens.h"
 #include "labelsfixture.h"
 #include "modal.h"
+#include "previewwatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,17 +32,6 @@ protected:
     Session session;
 };
 
-// Closes the print preview when it shows, counting it and its pages.
-struct PreviewWatch {
-    int shown = 0;
-    int pages = 0;
-    ModalWatch watch{"QPrintPreviewDialog", [this](QWidget *w) {
-                         ++shown;
-                         if (auto *p = w->findChild<QPrintPreviewWidget *>())
-                             pages = p->pageCount();
-                         static_cast<QDialog *>(w)->reject();
-                     }};
-};
 
 } // namespace
 

@@ -133,7 +133,7 @@ TEST_F(MailingLabels, TheSheetPrintsFourLinesPerLabelEachOnItsOwnLabel)
     for (int r = 0; r < 2; ++r)
         for (int c = 1; c < 3; ++c)
             EXPECT_TRUE(Blank(pages.first(), QRectF(margin + 240 * c + 1, RowTop(sheet, r), 6, 100))) << r << " " << c;
-    const QString text = PdfText(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
+    const QString text = PdfPages(QDir(dir.path()).filePath(QStringLiteral("e.pdf"))).value(0);
     // The long address keeps every letter, in a smaller font.
     for (const char *t : {"MARIA APARECIDA DOS SANTOS OLIVEIRA FILHA", "KUBITSCHEK DE OLIVEIRA, 1500", "15000-000",
                           "CLIENTE 4"})

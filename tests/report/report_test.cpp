@@ -1,5 +1,6 @@
 // The report engine: pages, headers that repeat, groups kept with their lines, labels whose
 // barcodes scan, and the rows a spreadsheet reads.
+#include "pdftext.h"
 #include "report/render.h"
 
 #include <QDir>
@@ -10,22 +11,12 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+using namespace orlena::test;
 using namespace orlena;
 using namespace orlena::report;
 
 namespace {
 
-// The text of each page of a PDF, as pdftotext reads it.
-QStringList PdfPages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 Report GroupedReport(int groups, int linesPerGroup)
 {

@@ -1,4 +1,5 @@
 // The product lists and the kit report written by `orlena-admin report`, as a technician runs it.
+#include "pdftext.h"
 #include "adminrun.h"
 #include "dbfixture.h"
 #include "platform/connections.h"
@@ -26,13 +27,6 @@ QStringList Lines(const QString &path)
     return lines;
 }
 
-QString PdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 QString PdfPageSize(const QString &pdf)
 {
@@ -107,7 +101,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
                                                QStringLiteral("--csv"), csv});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(Lines(csv), c.csv);
-        EXPECT_TRUE(PdfText(pdf).contains(QString::fromUtf8(c.pdfText))) << PdfText(pdf).toStdString();
+        EXPECT_TRUE(PdfText(pdf).simplified().contains(QString::fromUtf8(c.pdfText))) << PdfText(pdf).simplified().toStdString();
         EXPECT_EQ(PdfPageSize(pdf), QStringLiteral("Page size: 612 x 792 pts (letter)"));
     }
 

@@ -1,5 +1,6 @@
 // The printed product lists and the kit report: their rows and totals, the pages read back from
 // the PDF, the rows read back from the CSV, and their screens worked from the keyboard.
+#include "pdftext.h"
 #include "dbfixture.h"
 #include "modal.h"
 #include "data/tablewrite.h"
@@ -39,11 +40,8 @@ QString PdfText(const Output &out)
     QString error;
     if (!report::WritePdf(report::PagesOf(*out.report), pdf, &error))
         return QStringLiteral("(não gravou: %1)").arg(error);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString &line : orlena::test::PdfText(pdf).split(QLatin1Char('\n')))
         lines << line.simplified();
     return lines.join(QLatin1Char('\n'));
 }

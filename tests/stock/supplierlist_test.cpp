@@ -1,4 +1,5 @@
 // The supplier list, as printed and as written by orlena-admin.
+#include "pdftext.h"
 #include "dbfixture.h"
 #include "report/render.h"
 #include "stock/supplierlist.h"
@@ -35,10 +36,7 @@ TEST_F(SupplierListTest, ThreeLinesPerSupplierInCodeOrderAndAHeaderLineForTheSpr
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
     ASSERT_TRUE(report::WritePdf(report::PagesOf(*out.report), pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     for (const char *expected : {"Listegem de Fornecedores", "STUDIO BELLA", "NOME DO FORNECEDOR", "I.ESTADUAL",
                                  "TELEFONE", "DISTRIBUIDORA SOL", "BELEZA; LTDA"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;

@@ -34,6 +34,9 @@ ModalWatch::ModalWatch(const char *className, std::function<void(QWidget *)> act
         }
         // The offscreen platform has no window manager to give the window under a closed
         // dialog its activation back; without it that window's fields get no focus events.
+        // Its own focus changes for the dialog arrive queued: they are taken first, or one of
+        // them could make the closed dialog the active window again after this.
+        QCoreApplication::processEvents();
         if (owner && owner->isVisible() && (!w || !w->isVisible()))
             QApplication::setActiveWindow(owner);
         m_busy = false;
