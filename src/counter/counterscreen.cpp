@@ -531,12 +531,7 @@ void CounterScreen::open()
         reloadComandas();
         if (!m_comandas.isEmpty())
             locate(m_comandas.first().number);
-        if (m_header) {
-            m_number->setText(QString::number(m_header->number));
-            selectLines(m_header->number);
-        }
-        showTotal();
-        showCaption(CaptionForm::Plain);
+        showCurrentComanda();
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
@@ -642,6 +637,16 @@ std::optional<int> CounterScreen::openNew(int number, bool automatic)
     return number;
 }
 
+void CounterScreen::showCurrentComanda()
+{
+    if (m_header) {
+        m_number->setText(QString::number(m_header->number));
+        selectLines(m_header->number);
+    }
+    showTotal();
+    showCaption(CaptionForm::Plain);
+}
+
 void CounterScreen::itemEntered()
 {
     if (m_cash.number == 0) {
@@ -660,12 +665,7 @@ void CounterScreen::itemEntered()
             return;
         }
         m_itemName->setText(ItemHint);
-        if (m_header) {
-            m_number->setText(QString::number(m_header->number));
-            selectLines(m_header->number);
-        }
-        showTotal();
-        showCaption(CaptionForm::Plain);
+        showCurrentComanda();
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
@@ -888,12 +888,7 @@ void CounterScreen::cashCommand()
     RemoveDebris(m_session.main());
     m_header.reset();
     reloadComandas();
-    if (m_header) {
-        m_number->setText(QString::number(m_header->number));
-        selectLines(m_header->number);
-    }
-    showTotal();
-    showCaption(CaptionForm::Plain);
+    showCurrentComanda();
     readCash();
 }
 

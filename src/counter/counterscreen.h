@@ -80,6 +80,8 @@ private:
     // Opens comanda `number` with the client and attendant the two lookups give; the number
     // opened (another one when "N" met a number just taken elsewhere), or none.
     std::optional<int> openNew(int number, bool automatic);
+    // The current comanda shown again: its number in the field, its lines, total and plain caption.
+    void showCurrentComanda();
     void itemEntered();
     void lookUpItem();
     void addLine();
