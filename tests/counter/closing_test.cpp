@@ -40,11 +40,6 @@ protected:
         insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 8}, {"NOME", QStringLiteral("BRUNO")}});
         insert(QStringLiteral("CLIENTES"), {{"CODIGO", 15}, {"NOME", QStringLiteral("MARIA DAS DORES")}});
     }
-    static void insert(const QString &table, ColumnValues values)
-    {
-        values.prepend(ColumnValue{"ID", AllocateId(conns(), table)});
-        InsertRow(mainDb(), table, values);
-    }
     static void method(int cd, const QString &name, const QString &kind)
     {
         insert(QStringLiteral("FORMAPAGA"), {{"CD", cd}, {"NOME", name}, {"BX", kind}});

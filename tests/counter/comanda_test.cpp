@@ -16,11 +16,6 @@ namespace {
 
 class Comandas : public LocalDbTest {
 protected:
-    static void insert(const QString &table, ColumnValues values, Db db = Db::Main)
-    {
-        values.prepend(ColumnValue{"ID", AllocateId(conns(), table)});
-        InsertRow(conns().db(db), table, values);
-    }
     static double value(const QString &sql, const QVariantList &binds = {})
     {
         return ValueOf(mainDb(), sql, binds).toDouble();

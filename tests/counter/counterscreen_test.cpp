@@ -65,11 +65,6 @@ protected:
         insert(QStringLiteral("KITMASTER"), {{"CODIGO", QStringLiteral("K1")}, {"NOME", QStringLiteral("COLORACAO")},
                                              {"VALOT", 150.0}});
     }
-    static void insert(const QString &table, ColumnValues values)
-    {
-        values.prepend(ColumnValue{"ID", AllocateId(conns(), table)});
-        InsertRow(mainDb(), table, values);
-    }
     static void product(const QString &code, const QString &name, double price)
     {
         insert(QStringLiteral("PRODUTOS"), {{"CODIGO", code}, {"NOME", name}, {"VALOR", price}, {"ESTGERAL", 10.0}});

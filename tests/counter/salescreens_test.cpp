@@ -55,11 +55,6 @@ protected:
         insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 7}, {"NOME", QStringLiteral("ANA PAULA")}});
         insert(QStringLiteral("CLIENTES"), {{"CODIGO", 15}, {"NOME", QStringLiteral("MARIA DAS DORES")}});
     }
-    static void insert(const QString &table, ColumnValues values)
-    {
-        values.prepend(ColumnValue{"ID", AllocateId(conns(), table)});
-        InsertRow(mainDb(), table, values);
-    }
     static void product(const QString &code, const QString &name, double price, double stock)
     {
         insert(QStringLiteral("PRODUTOS"), {{"CODIGO", code}, {"NOME", name}, {"VALOR", price}, {"ESTGERAL", stock}});

@@ -2,6 +2,8 @@
 // The five databases of a workstation, made for a test by the same code that sets up an
 // installation, in a folder of their own that disappears afterwards.
 #include "data/dbcreate.h"
+#include "data/identity.h"
+#include "data/tablewrite.h"
 #include "qtprint.h"
 #include "platform/connections.h"
 
@@ -92,6 +94,12 @@ protected:
     static TestDatabases &dbs() { return *s_dbs; }
     static Connections &conns() { return s_dbs->connections(); }
     static QSqlDatabase mainDb() { return s_dbs->main(); }
+    // A row stored as the program stores one: its ID from the table's generator first.
+    static void insert(const QString &table, ColumnValues values, Db db = Db::Main)
+    {
+        values.prepend(ColumnValue{"ID", AllocateId(conns(), table)});
+        InsertRow(conns().db(db), table, values);
+    }
 
 private:
     static inline std::unique_ptr<TestDatabases> s_dbs;
