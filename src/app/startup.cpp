@@ -112,10 +112,13 @@ StartOutcome ConnectAtStart(Connections &connections, const ConnectionTarget &ta
             hooks.notify(rawText);
             return StartOutcome::EndProgram;
         }
-        const QString repeated = RepeatedCodesText(RunStructureUpgrade(connections.db(Db::Main)));
+        const UpgradeResult upgrade = RunStructureUpgrade(connections.db(Db::Main));
+        const QString repeated = RepeatedCodesText(upgrade);
         if (!repeated.isEmpty())
             hooks.notify(repeated);
-        ForgetCatalog(connections.db(Db::Main)); // the upgrade may have added columns
+        // The catalog read for the check above is still true unless the upgrade added something.
+        if (!upgrade.added.isEmpty())
+            ForgetCatalog(connections.db(Db::Main));
     } catch (const DbError &e) {
         hooks.showError(e.text());
         return StartOutcome::EndProgram;

@@ -192,12 +192,16 @@ void CashSessionScreen::say(const QString &message)
 void CashSessionScreen::refresh()
 {
     try {
-        const CashState state = ReadCashState(m_session.main());
-        m_status->setText(CashStatusText(state));
-        m_number->setText(CashNumberText(state.number));
+        showState(ReadCashState(m_session.main()));
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
+}
+
+void CashSessionScreen::showState(const CashState &state)
+{
+    m_status->setText(CashStatusText(state));
+    m_number->setText(CashNumberText(state.number));
 }
 
 void CashSessionScreen::startOpening()
@@ -230,7 +234,7 @@ void CashSessionScreen::confirmOpening()
         m_amount->setEnabled(false);
         m_confirmOpen->setEnabled(false);
     }
-    refresh();
+    showState(result.state);
     say(CashMessage(result.outcome));
     if (result.outcome == CashOutcome::Opened)
         accept();
@@ -240,7 +244,7 @@ void CashSessionScreen::closeSession()
 {
     try {
         const CashResult result = CloseCashSession(m_session.main());
-        refresh();
+        showState(result.state);
         say(CashMessage(result.outcome));
     } catch (const std::exception &e) {
         ShowFailure(e, this);
@@ -264,7 +268,7 @@ void CashSessionScreen::reopen()
         m_reopen->setText(QStringLiteral("0"));
     try {
         const CashResult result = ReopenCashSession(*m_session.connections, number);
-        refresh();
+        showState(result.state);
         say(CashMessage(result.outcome));
     } catch (const std::exception &e) {
         ShowFailure(e, this);

@@ -40,6 +40,8 @@ protected:
 
 private:
     void refresh();
+    // The register's state in the status and number captions.
+    void showState(const CashState &state);
     void startOpening();
     void confirmOpening();
     void closeSession();

@@ -52,7 +52,6 @@ CashState ReadCashState(const QSqlDatabase &main)
         return state;
     state.controlRow = true;
     state.number = control->number;
-    state.lastNumber = control->lastNumber;
     if (state.number == 0)
         return state;
     // Numbers start again from 1 after the movement is cleared; should an older row with the

@@ -14,7 +14,6 @@ namespace orlena {
 // The cash register as the database holds it now.
 struct CashState {
     int number = 0;          // the open session (CONTCAIXA.CAIXA); 0 when closed
-    int lastNumber = 0;      // the highest session number given out (CONTCAIXA.NUMEDADOR)
     QDate date;              // business date of the open session (its CONTDATA row); invalid when closed or unknown
     double openingAmount = 0; // cash in the drawer when it was opened
     bool controlRow = false; // false when CONTCAIXA has no row yet (the first opening makes it)

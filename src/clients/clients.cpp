@@ -9,14 +9,6 @@
 
 namespace orlena {
 
-QStringList ClientColumns()
-{
-    return {QStringLiteral("NOME"),   QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"), QStringLiteral("ESTADO"),
-            QStringLiteral("CEP"),    QStringLiteral("CNPJ"),     QStringLiteral("ESTADUAL"), QStringLiteral("FAX"),
-            QStringLiteral("DEPEN1"), QStringLiteral("DEPEN2"),   QStringLiteral("VEDEDOR"), QStringLiteral("DEPEN3"),
-            QStringLiteral("DEPEN4"), QStringLiteral("EMAIL"),    QStringLiteral("MEMO")};
-}
-
 bool ClientColumnIsUpperCase(const QString &column)
 {
     static const QStringList upper{QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"),

@@ -13,8 +13,6 @@ namespace orlena {
 
 inline constexpr CodedTable ClientTable{"CLIENTES", "CODIGO"};
 
-// The columns the registry edits, in the order Enter walks them (the memo last).
-QStringList ClientColumns();
 // Columns typed in capitals (name, address, city, state, postal code) and the one in small
 // letters (EMAIL).
 bool ClientColumnIsUpperCase(const QString &column);

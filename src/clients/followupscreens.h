@@ -37,7 +37,6 @@ public:
     QLineEdit *fromField() const { return m_from; }
     QLineEdit *toField() const { return m_to; }
     QPushButton *confirmButton() const { return m_confirm; }
-    QProgressBar *progressBar() const { return m_progress; }
 
 private:
     void confirm();

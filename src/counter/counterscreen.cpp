@@ -269,11 +269,8 @@ QWidget *CounterScreen::buildLeftColumn()
     m_comandaGrid->horizontalHeader()->setStretchLastSection(true);
     m_comandaGrid->setColumnWidth(0, WidthForChars(m_comandaGrid, 6));
     layout->addWidget(m_comandaGrid, 3);
+    // A double click's first release is a click already: it shows the comanda once.
     connect(m_comandaGrid, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (index.row() < m_comandas.size())
-            showComanda(m_comandas.at(index.row()).number);
-    });
-    connect(m_comandaGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.row() < m_comandas.size())
             showComanda(m_comandas.at(index.row()).number);
     });
@@ -528,9 +525,7 @@ void CounterScreen::open()
             f->clear();
         m_quantity->setText(QStringLiteral("1"));
         RemoveDebris(m_session.main());
-        reloadComandas();
-        if (!m_comandas.isEmpty())
-            locate(m_comandas.first().number);
+        reloadComandas(); // the first comanda becomes the current one
         showCurrentComanda();
     } catch (const std::exception &e) {
         ShowFailure(e, this);
@@ -837,9 +832,7 @@ void CounterScreen::changeClient()
     if (!client || !m_header)
         return;
     ChangeClient(m_session.main(), m_header->number, *client);
-    const int number = m_header->number;
-    reloadComandas();
-    locate(number);
+    reloadComandas(); // reads the current comanda again, with its new client
     m_history->clear();
     showHistory();
 }

@@ -69,11 +69,6 @@ QString SettlementKindMessage()
                           "C - cartões de crédito ou débito (com taxas)");
 }
 
-QStringList PaymentMethodColumns()
-{
-    return {QStringLiteral("NOME"), QStringLiteral("BX")};
-}
-
 PaymentSave SavePaymentMethod(Connections &connections, int code, const ColumnValues &loaded, const ColumnValues &edited)
 {
     if (code <= 0)

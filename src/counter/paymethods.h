@@ -33,9 +33,6 @@ bool IsSettlementKind(const QString &kind);
 // The notice for any other BX.
 QString SettlementKindMessage();
 
-// The columns the screen edits.
-QStringList PaymentMethodColumns(); // NOME, BX
-
 enum class PaymentSave {
     NoCode,    // the code is not a whole number above 0: nothing stored
     BadKind,   // BX is not N, S or C: nothing stored

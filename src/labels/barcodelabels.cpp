@@ -6,6 +6,9 @@
 #include "platform/settingsfile.h"
 #include "platform/sql.h"
 
+#include <QHash>
+#include <functional>
+
 namespace orlena {
 
 using namespace report;
@@ -87,12 +90,12 @@ LabelItem Text(double x, double y, const QString &text, double fontPt, double wi
     return item;
 }
 
-LabelItem BarsItem(double x, double y, const QString &code, double height)
+LabelItem BarsItem(double x, double y, const Bars &bars, double height)
 {
     LabelItem item;
     item.x = x;
     item.y = y;
-    item.bars = EncodeProductCode(code);
+    item.bars = bars;
     item.width = BarsWidth;
     item.height = height;
     return item;
@@ -115,8 +118,12 @@ QString PlainPrice(const QVariant &value)
     return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-DataTable LabelTable(const QList<ProductLabelRow> &rows, int perRow, bool pagePrice)
+// `barcodeName` says which symbol a code is printed in; a code repeats on many labels, so each
+// is named once.
+DataTable LabelTable(const QList<ProductLabelRow> &rows, int perRow, bool pagePrice,
+                     const std::function<QString(const QString &)> &barcodeName)
 {
+    QHash<QString, QString> names;
     DataTable t;
     t.headers = {QStringLiteral("LINHA"), QStringLiteral("ETIQUETA"), QStringLiteral("CODIGO"), QStringLiteral("NOME"),
                  QStringLiteral("PRECO"), QStringLiteral("CODIGO DE BARRAS")};
@@ -127,8 +134,10 @@ DataTable LabelTable(const QList<ProductLabelRow> &rows, int perRow, bool pagePr
                 continue;
             const QString price =
                 pagePrice ? FormatNumber(QStringLiteral("0.00"), ParseNumberText(l.price).value_or(0)) : l.price;
-            t.rows << QStringList{QString::number(r + 1), QString::number(c + 1), l.code, l.name, price,
-                                  SymbologyName(l.code)};
+            auto name = names.constFind(l.code);
+            if (name == names.constEnd())
+                name = names.insert(l.code, barcodeName(l.code));
+            t.rows << QStringList{QString::number(r + 1), QString::number(c + 1), l.code, l.name, price, *name};
         }
     return t;
 }
@@ -258,6 +267,13 @@ LabelSheet RangeLabelSheet(const QList<ProductLabelRow> &rows, const RangeChoice
     const double barsTop = qMax(36.0, TextTop + 3 * step + 2);
     const QString company = choice.company.left(20);
     const int perRow = qBound(1, choice.perRow, 4);
+    QHash<QString, Bars> encoded; // "60 de cada" puts one code on sixty labels
+    const auto bars = [&encoded](const QString &code) {
+        auto it = encoded.constFind(code);
+        if (it == encoded.constEnd())
+            it = encoded.insert(code, EncodeProductCode(code));
+        return *it;
+    };
     for (const ProductLabelRow &values : rows) {
         LabelRow row;
         for (int c = 0; c < 4; ++c) {
@@ -270,7 +286,7 @@ LabelSheet RangeLabelSheet(const QList<ProductLabelRow> &rows, const RangeChoice
                 continue;
             row.items << Text(x, TextTop + step, l.name, g.fontPt, room)
                       << Text(x, TextTop + 2 * step, l.code + QLatin1Char(' ') + l.price, g.fontPt, room)
-                      << BarsItem(margin + BarsLeftOfColumn[c], barsTop, l.code, RangeBarsHeight);
+                      << BarsItem(margin + BarsLeftOfColumn[c], barsTop, bars(l.code), RangeBarsHeight);
         }
         sheet.rows << row;
     }
@@ -283,7 +299,7 @@ Output RangeLabels(const QSqlDatabase &main, const RangeChoice &choice, const La
                                                        choice.perRow, choice.copiesChoice);
     Output out;
     out.labels = RangeLabelSheet(rows, choice, geometry);
-    out.table = LabelTable(rows, qBound(1, choice.perRow, 4), false);
+    out.table = LabelTable(rows, qBound(1, choice.perRow, 4), false, SymbologyName);
     return out;
 }
 
@@ -351,11 +367,10 @@ Output PageLabels(const QSqlDatabase &main, const QStringList &lines, const QStr
     const QList<ProductLabelRow> rows = PageLabelRows(main, lines);
     Output out;
     out.labels = PageLabelSheet(rows, companyName, geometry);
-    DataTable t = LabelTable(rows, 4, true);
     // The page print's bars are Code 39 whatever the code.
-    for (QStringList &r : t.rows)
-        r.last() = EncodeBars(Symbology::Code39, r.at(2).trimmed()).isEmpty() ? QString() : QStringLiteral("Code 39");
-    out.table = t;
+    out.table = LabelTable(rows, 4, true, [](const QString &code) {
+        return EncodeBars(Symbology::Code39, code.trimmed()).isEmpty() ? QString() : QStringLiteral("Code 39");
+    });
     return out;
 }
 

@@ -41,11 +41,7 @@ QPushButton *Find(const QList<QPushButton *> &buttons, const QString &caption)
 
 int CodeWidth(const QSqlDatabase &main)
 {
-    try {
-        return TextWidth(main, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), 14);
-    } catch (const std::exception &) {
-        return 14; // the read that follows says what went wrong
-    }
+    return TextWidth(main, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), 14);
 }
 
 } // namespace
@@ -74,12 +70,7 @@ BarcodeLabelScreen::BarcodeLabelScreen(Session &session, QWidget *parent) : QDia
     frame.body()->addLayout(rows.layout());
 
     m_company = new QLineEdit(this);
-    int companyWidth = 40;
-    try {
-        companyWidth = TextWidth(session.main(), QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 40);
-    } catch (const std::exception &) {
-    }
-    m_company->setMaxLength(companyWidth);
+    m_company->setMaxLength(TextWidth(session.main(), QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 40));
     m_company->setText(session.company.CompanyName);
     frame.body()->addWidget(Group(QStringLiteral("| Empresa |"), m_company, this));
 

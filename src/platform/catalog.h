@@ -41,7 +41,6 @@ public:
     QList<CatalogColumn> columns(const QString &table) const { return m_columns.value(table.toUpper()); }
     // One column, or nullptr.
     const CatalogColumn *column(const QString &table, const QString &column) const;
-    QStringList generators() const { return m_generators; }
     bool hasGenerator(const QString &name) const { return m_generators.contains(name.toUpper()); }
 
 private:

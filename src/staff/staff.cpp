@@ -5,14 +5,6 @@
 
 namespace orlena {
 
-QStringList StaffColumns()
-{
-    return {QStringLiteral("NOME"),     QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"),
-            QStringLiteral("ESTADO"),   QStringLiteral("CEP"),      QStringLiteral("CNPJ"),
-            QStringLiteral("ESTADUAL"), QStringLiteral("FONE"),     QStringLiteral("ADMISSAO"),
-            QStringLiteral("SALARIO"),  QStringLiteral("MATERIAIS"), QStringLiteral("ALUGUEL")};
-}
-
 ColumnValues StaffColumnValues(const StaffValues &v)
 {
     const auto amount = [](const std::optional<double> &a) { return a ? QVariant(*a) : QVariant(); };

@@ -13,9 +13,6 @@ namespace orlena {
 
 inline constexpr CodedTable StaffTable{"VENDEDOR", "CODIGO"};
 
-// The columns the registry edits, in the order Enter walks them.
-QStringList StaffColumns();
-
 // What a professional's registry row holds. Names, addresses, cities and states are kept in
 // capitals (the staff search relies on it); an invalid date and an absent amount are stored
 // as NULL.

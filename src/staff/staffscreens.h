@@ -84,7 +84,6 @@ public:
     // Shows the picture of that file in the frame, ready for "Confirmar"; false (the operator
     // told) when the file holds no picture that can be read.
     bool loadPicture(const QString &path);
-    QLabel *frameLabel() const { return m_frame; }
     QPushButton *button(const QString &caption) const;
     bool stored() const { return m_stored; }
 

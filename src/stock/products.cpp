@@ -104,9 +104,9 @@ QList<ProductListRow> ProductList(const QSqlDatabase &main)
     return list;
 }
 
-QList<GroupChoice> GroupsByName(const QSqlDatabase &main)
+QList<ProductGroup> GroupsByName(const QSqlDatabase &main)
 {
-    QList<GroupChoice> list;
+    QList<ProductGroup> list;
     SqlRows rows = RunSql(main, QStringLiteral("SELECT CODIGO, NOME FROM TIPOS WHERE CODIGO IS NOT NULL ORDER BY NOME, CODIGO"));
     while (rows.next())
         list.push_back({rows.integer("CODIGO"), rows.text("NOME")});

@@ -45,11 +45,11 @@ struct ProductListRow {
 QList<ProductListRow> ProductList(const QSqlDatabase &main);
 
 // The groups of the "Grupo/Familia" choice, by name.
-struct GroupChoice {
+struct ProductGroup {
     int code = 0;
     QString name;
 };
-QList<GroupChoice> GroupsByName(const QSqlDatabase &main);
+QList<ProductGroup> GroupsByName(const QSqlDatabase &main);
 
 // The shown columns of the product with that ID; std::nullopt when it is gone.
 std::optional<ColumnValues> LoadProduct(const QSqlDatabase &main, int id);

@@ -167,7 +167,7 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
 
     m_group->addItem(QString(), QVariant());
     try {
-        for (const GroupChoice &g : GroupsByName(main()))
+        for (const ProductGroup &g : GroupsByName(main()))
             m_group->addItem(g.name, g.code);
     } catch (const std::exception &e) {
         ShowFailure(e, this);

@@ -4,13 +4,6 @@
 
 namespace orlena {
 
-QStringList SupplierColumns()
-{
-    return {QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("CIDADE"), QStringLiteral("ESTADO"),
-            QStringLiteral("CEP"),  QStringLiteral("CNPJ"),     QStringLiteral("ESTADUAL"), QStringLiteral("FONE"),
-            QStringLiteral("FAX")};
-}
-
 QList<SupplierRow> SuppliersByName(const QSqlDatabase &main)
 {
     QList<SupplierRow> list;

@@ -9,9 +9,6 @@ namespace orlena {
 
 inline constexpr CodedTable SupplierTable{"FORNECEDOR", "CODIGO"};
 
-// The columns the registry edits, in the order Enter walks them.
-QStringList SupplierColumns();
-
 // What the lookup lists: every supplier, by name.
 struct SupplierRow {
     int code = 0;

@@ -43,12 +43,6 @@ int RowsModel::fetchOlder()
     return n;
 }
 
-void RowsModel::fetchAll()
-{
-    while (canFetchMore({}))
-        fetchMore({});
-}
-
 QString RowsModel::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size())

@@ -32,8 +32,6 @@ public:
     bool canFetchOlder() const { return bool(m_older); }
     // Puts up to Batch older rows in front of the first ones; how many came.
     int fetchOlder();
-    // Reads every row `more` still has (for callers that need the full result).
-    void fetchAll();
     QString cell(int row, int column) const;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

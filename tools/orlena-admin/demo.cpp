@@ -2,6 +2,7 @@
 #include "admin.h"
 #include "demosalon.h"
 #include "cash/cashsession.h"
+#include "common/dates.h"
 #include "common/numberformat.h"
 #include "platform/dberror.h"
 #include "platform/firebirdclient.h"
@@ -83,11 +84,6 @@ std::optional<int> WholeOption(const QCommandLineParser &p, const QString &optio
 QString Seconds(qint64 ms)
 {
     return FormatNumber(QStringLiteral("0.0"), ms / 1000.0) + QStringLiteral(" s");
-}
-
-QString DateText(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yy"));
 }
 
 QString ClientsText(int n)
@@ -212,7 +208,7 @@ int RunDemo(const QStringList &args)
                       << FormatNumber(QStringLiteral("000000"), s.lastNumber);
             out() << "\n"
                   << "  sessões de caixa: " << s.sessions << ", " << CashNumberText(s.firstCash) << " ("
-                  << DateText(s.firstDate) << ") a " << CashNumberText(s.lastCash) << " (" << DateText(s.lastDate)
+                  << ShortDateText(s.firstDate) << ") a " << CashNumberText(s.lastCash) << " (" << ShortDateText(s.lastDate)
                   << "), todas fechadas\n"
                   << "  retornos programados: " << s.returnsProgrammed << "\n"
                   << "  compras de reposição de estoque: " << s.restocks << "\n";

@@ -2,6 +2,7 @@
 
 #include "cash/cashsession.h"
 #include "clients/clients.h"
+#include "common/dates.h"
 #include "common/numberformat.h"
 #include "counter/closing.h"
 #include "counter/comanda.h"
@@ -1047,7 +1048,7 @@ SalesSummary MakeSales(Connections &connections, int sales, int sessions, quint3
 {
     const QSqlDatabase main = connections.db(Db::Main);
     // Each run draws other sales, the same ones again for the same seed on the same databases.
-    const int numberBefore = SqlValue(main, QStringLiteral("SELECT NUMERADOR FROM EMPRESA")).value_or(0).toInt();
+    const int numberBefore = NextClosingNumber(main) - 1;
     SalesMaker maker(connections, seed ^ (quint32(numberBefore) * 2654435761u));
     Dice dice(seed + quint32(numberBefore));
     SalesSummary summary;
@@ -1091,7 +1092,7 @@ SalesSummary MakeSales(Connections &connections, int sales, int sessions, quint3
                     progress(QStringLiteral("Vendas: %1 de %2 (caixa %3 de %4, %5 s)")
                                  .arg(summary.sales)
                                  .arg(sales)
-                                 .arg(CashNumberText(cash.number), date.toString(QStringLiteral("dd/MM/yy")),
+                                 .arg(CashNumberText(cash.number), ShortDateText(date),
                                       FormatNumber(QStringLiteral("0.0"), clock.elapsed() / 1000.0)));
             }
         } catch (...) {
