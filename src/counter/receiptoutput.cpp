@@ -42,7 +42,8 @@ void OutputReceipt(const QStringList &lines, const CounterSettings &settings, QW
         return;
     const QString printer = settings.ReceiptPrinter.trimmed();
     if (printer == QLatin1String("Visualizar")) {
-        ReceiptViewer viewer(lines, settings.fontSize(), parent);
+        // The viewer has its own font size (fonte.INI); setup.INI's is the printer's.
+        ReceiptViewer viewer(lines, ViewerFontSize(), parent);
         viewer.exec();
         return;
     }

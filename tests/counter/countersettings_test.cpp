@@ -1,26 +1,21 @@
 // setup.INI: twenty positions, carried whole.
 #include "counter/countersettings.h"
+#include "counter/receiptoutput.h"
+#include "modal.h"
 #include "platform/workstation.h"
 #include "qtprint.h"
+#include "workstationfolder.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace orlena;
-
-namespace {
-struct Home {
-    Home() : old(qgetenv("ZENTARO_HOME")) { qputenv("ZENTARO_HOME", QFile::encodeName(dir.path())); }
-    ~Home() { qputenv("ZENTARO_HOME", old); }
-    QTemporaryDir dir;
-    QByteArray old;
-};
-} // namespace
+using namespace orlena::test;
 
 TEST(CounterSettingsFile, MissingShortAndGarbageFiles)
 {
-    Home home;
+    TempWorkstationFolder home;
     EXPECT_FALSE(CounterSettingsExist());
     const CounterSettings none = LoadCounterSettings();
     EXPECT_TRUE(none.PrintReceipt.isEmpty()); // no file: no receipt until the screen saves one
@@ -48,4 +43,27 @@ TEST(CounterSettingsFile, MissingShortAndGarbageFiles)
     EXPECT_EQ(lines.at(9), QStringLiteral("7"));
     EXPECT_EQ(lines.at(10), QStringLiteral("   MUITO OBRIGADO  "));
     EXPECT_TRUE(lines.at(19).isEmpty());
+}
+
+TEST(CounterSettingsFile, TheReceiptViewerTakesItsFontSizeFromFonteIniNotFromSetup)
+{
+    TempWorkstationFolder home;
+    CounterSettings settings = CounterSettings::Defaults();
+    settings.PrintReceipt = QStringLiteral("S");
+    settings.ReceiptPrinter = QStringLiteral("Visualizar");
+    settings.ReceiptFontSize = QStringLiteral("11");
+    const auto viewerFont = [&settings] {
+        int size = 0;
+        ModalWatch viewer("orlena::ReceiptViewer", [&size](QWidget *w) {
+            size = static_cast<ReceiptViewer *>(w)->text()->font().pointSize();
+        });
+        OutputReceipt({QStringLiteral("LINHA")}, settings, nullptr);
+        return size;
+    };
+    EXPECT_EQ(viewerFont(), 7) << "no fonte.INI";
+    QFile fonte(home.file(QStringLiteral("fonte.INI")));
+    ASSERT_TRUE(fonte.open(QIODevice::WriteOnly));
+    fonte.write("9\r\n");
+    fonte.close();
+    EXPECT_EQ(viewerFont(), 9);
 }
