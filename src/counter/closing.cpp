@@ -1,6 +1,7 @@
 #include "counter/closing.h"
 
 #include "common/numberformat.h"
+#include "counter/comanda.h"
 #include "data/calculated.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
@@ -12,6 +13,11 @@ namespace orlena {
 double RoundCents(double value)
 {
     return ParseNumberText(FormatNumber(QStringLiteral("0.00"), value)).value_or(0);
+}
+
+bool DiscountAllowed(double discount, double linesTotal)
+{
+    return discount >= 0 && RoundCents(discount) <= RoundCents(linesTotal);
 }
 
 namespace {
@@ -149,6 +155,7 @@ public:
                    {{"DUPLICATA", QString(QStringLiteral("01") + m_n6)}, {"CODIGO", m_in.clientCode}, {"NOME", clientName()},
                     {"EMISSAO", m_date}, {"VENCIMENTO", m_date}, {"VENDEDOR", m_attendant}, {"NFISCAL", m_number},
                     {"CAIXA", m_cash}, {"BAIXA", m_date}, {"VALOR", Round3(m_in.alreadyPaid)}});
+        readMethods();
         receivables();
         insert(QStringLiteral("FATURA"),
                {{"NOTA", m_number}, {"CAIXA", m_cash}, {"DATA", m_date}, {"CLIENTE", clientName(50)},
@@ -169,8 +176,7 @@ public:
                 plainLine(l);
         }
         // The comanda is done: its header and its lines go.
-        RunSql(m_db, QStringLiteral("DELETE FROM MESA WHERE MESA = ?"), {m_in.comanda});
-        RunSql(m_db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = ?"), {m_in.comanda});
+        DeleteComandaRows(m_db, m_in.comanda);
         return sale;
     }
 
@@ -200,14 +206,13 @@ private:
 
     QString commissionContext() const { return QStringLiteral("Cli: ") + QString::number(m_in.clientCode); }
 
-    int saleLineType()
+    // The payment methods in table order, and from the kinds paid with the type of every sale
+    // line's commission row: 9 when a card was used, else 7 with current account, else 1.
+    void readMethods()
     {
-        if (!m_methodsRead) {
-            SqlRows rows = RunSql(m_db, QStringLiteral("SELECT CD, BX FROM FORMAPAGA ORDER BY ID"));
-            while (rows.next())
-                m_methods.push_back({rows.integer("CD"), rows.text("BX").trimmed().toUpper()});
-            m_methodsRead = true;
-        }
+        SqlRows rows = RunSql(m_db, QStringLiteral("SELECT CD, BX FROM FORMAPAGA ORDER BY ID"));
+        while (rows.next())
+            m_methods.push_back({rows.integer("CD"), rows.text("BX").trimmed().toUpper()});
         bool card = false, account = false;
         for (const Method &m : m_methods) {
             if (m_in.methodAmounts.value(m.code, 0) == 0)
@@ -215,12 +220,11 @@ private:
             card = card || m.kind == QLatin1String("C");
             account = account || m.kind == QLatin1String("N");
         }
-        return card ? 9 : account ? 7 : 1;
+        m_lineType = card ? 9 : account ? 7 : 1;
     }
 
     void receivables()
     {
-        saleLineType(); // reads the methods in table order
         for (const Method &m : m_methods) {
             const double amount = m_in.methodAmounts.value(m.code, 0);
             if (amount == 0)
@@ -245,11 +249,12 @@ private:
 
     QString stockHistory(double price) const { return commissionContext() + QStringLiteral("   Valor: ") + PlainNumber(price); }
 
-    double kitCommission(const QString &kit)
+    // The kit's commission percentage; none when the kit is not on file.
+    std::optional<double> kitCommission(const QString &kit)
     {
-        return SqlValue(m_db, QStringLiteral("SELECT FIRST 1 COMISSAO FROM KITMASTER WHERE CODIGO = ?"), {kit})
-            .value_or(QVariant())
-            .toDouble();
+        const std::optional<QVariant> c =
+            SqlValue(m_db, QStringLiteral("SELECT FIRST 1 COMISSAO FROM KITMASTER WHERE CODIGO = ?"), {kit});
+        return c ? std::optional<double>(c->toDouble()) : std::nullopt;
     }
 
     void kitLine(const Line &l)
@@ -273,7 +278,7 @@ private:
         insert(QStringLiteral("SERVICO"),
                {{"DATA", m_date}, {"TIPO", 1}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
                 {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
-                {"CLIENTE", m_in.clientCode}, {"CAIXA", m_cash}, {"SERVICONOME", l.name}, {"COMISSAO", kitCommission(kit)}});
+                {"CLIENTE", m_in.clientCode}, {"CAIXA", m_cash}, {"SERVICONOME", l.name}, {"COMISSAO", kitCommission(kit).value_or(0)}});
     }
 
     void combinedLine(const Line &l)
@@ -294,8 +299,8 @@ private:
         for (QString x : named) {
             if (x.startsWith(QLatin1Char('*')) && x.size() > 1) {
                 x = x.mid(1, 15).trimmed();
-                if (const auto c = SqlValue(m_db, QStringLiteral("SELECT FIRST 1 COMISSAO FROM KITMASTER WHERE CODIGO = ?"), {x}))
-                    commission = c->toDouble();
+                if (const std::optional<double> c = kitCommission(x))
+                    commission = c;
             } else {
                 lowerStock(x, l.quantity * f);
             }
@@ -308,7 +313,7 @@ private:
         // A combined line carries the commission of the kit it names (the last one), and none
         // when it names no kit.
         insert(QStringLiteral("SERVICO"),
-               {{"DATA", m_date}, {"TIPO", saleLineType()}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
+               {{"DATA", m_date}, {"TIPO", m_lineType}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
                 {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CLIENTE", m_in.clientCode}, {"SERVICONOME", l.name}, {"COMISSAO", commission.value_or(0)}});
     }
@@ -323,7 +328,7 @@ private:
                 {"CODIGO", l.code}});
         const double percent = l.percent;
         insert(QStringLiteral("SERVICO"),
-               {{"DATA", m_date}, {"TIPO", saleLineType()}, {"CAIXA", m_cash},
+               {{"DATA", m_date}, {"TIPO", m_lineType}, {"CAIXA", m_cash},
                 {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CLIENTE", m_in.clientCode}, {"CODIGO", l.staff}, {"SERVICONOME", l.name}, {"SERVICO", l.code},
                 {"CONTROLE", m_number}, {"COMISSAO", percent}});
@@ -354,7 +359,7 @@ private:
     const ClosingInput &m_in;
     QList<Line> m_lines;
     QList<Method> m_methods;
-    bool m_methodsRead = false;
+    int m_lineType = 1;
     int m_attendant = 0;
     QVariant m_headerClient;
     int m_number = 0;

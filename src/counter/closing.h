@@ -21,6 +21,8 @@ struct PaymentRow {
 
 // Rounded to two decimals the way the screen does it: formatted "0.00" and read back.
 double RoundCents(double value);
+// A discount the closing accepts: from 0 up to the lines' total, compared to the cent.
+bool DiscountAllowed(double discount, double linesTotal);
 
 // What is still missing (missing = true) or the change to give back, for the amounts typed so far:
 // amount due − amount already paid − the rows, to the cent.

@@ -289,9 +289,8 @@ void ClosingScreen::open()
         ShowFailure(e, this);
     }
     m_linesTotalLabel->setText(Amount12(m_linesTotal));
-    m_amountDue = m_linesTotal;
     showAmountDue();
-    showBalance(PaymentBalance(m_amountDue, m_header.paid, {}));
+    showBalance(PaymentBalance(amountDue(), m_header.paid, {}));
 
     m_noteClient = m_header.client;
     m_closingClient = m_header.client;
@@ -373,7 +372,7 @@ void ClosingScreen::feeLeft()
 
 void ClosingScreen::showAmountDue()
 {
-    m_dueRight->setText(Amount12(m_amountDue));
+    m_dueRight->setText(Amount12(amountDue()));
     m_dueLeft->setText(m_dueRight->text());
 }
 
@@ -396,23 +395,21 @@ void ClosingScreen::discountLeft()
     const std::optional<double> discount = ParseNumberText(m_discount->text());
     if (!discount) {
         m_discount->setText(QStringLiteral("0"));
-    } else if (*discount < 0 || RoundCents(*discount) > RoundCents(m_linesTotal)) {
+    } else if (!DiscountAllowed(*discount, m_linesTotal)) {
         // A discount beyond the bill would post a sale of a negative amount.
         say(QStringLiteral("Descontos: o desconto deve ficar entre 0 e o total da conta (%1).")
                 .arg(FormatNumber(QStringLiteral("0.00"), m_linesTotal)));
         m_discount->setText(QStringLiteral("0"));
         m_discountValue = 0;
-        m_amountDue = m_linesTotal;
         showAmountDue();
         m_discount->setFocus(Qt::OtherFocusReason);
         m_discount->selectAll();
     } else {
         m_discountValue = *discount;
-        m_amountDue = m_linesTotal - m_discountValue;
         showAmountDue();
     }
     // The whole rest is proposed for the first method.
-    const Balance balance = PaymentBalance(ParseNumberText(m_dueRight->text()).value_or(m_amountDue), m_header.paid, {});
+    const Balance balance = PaymentBalance(ParseNumberText(m_dueRight->text()).value_or(amountDue()), m_header.paid, {});
     showBalance(balance);
     m_amounts[0]->setText(m_balance->text().trimmed());
     m_amounts[1]->setText(QStringLiteral("0"));
@@ -422,16 +419,15 @@ void ClosingScreen::discountLeft()
 void ClosingScreen::amountLeft()
 {
     if (const std::optional<double> discount = ParseNumberText(m_discount->text());
-        discount && *discount >= 0 && RoundCents(*discount) <= RoundCents(m_linesTotal)) {
+        discount && DiscountAllowed(*discount, m_linesTotal)) {
         m_discountValue = *discount;
-        m_amountDue = m_linesTotal - m_discountValue;
         showAmountDue();
     } else {
         m_discount->setText(QStringLiteral("0"));
     }
     for (QLineEdit *amount : m_amounts)
         amount->setText(FormatNumber(QStringLiteral("0.00"), ParseNumberText(amount->text()).value_or(0)));
-    const Balance balance = PaymentBalance(m_amountDue, m_header.paid, paymentRows());
+    const Balance balance = PaymentBalance(amountDue(), m_header.paid, paymentRows());
     showBalance(balance);
     if (!balance.missing || balance.amount == 0)
         m_close->setFocus(Qt::OtherFocusReason);
@@ -454,7 +450,7 @@ void ClosingScreen::closeComanda()
     QList<int> codes;
     for (const PaymentMethod &m : std::as_const(m_methodsOnFile))
         codes << m.code;
-    const PaymentCheck check = CheckPayment(m_amountDue, paymentRows(), codes);
+    const PaymentCheck check = CheckPayment(amountDue(), paymentRows(), codes);
     if (!check.covers) {
         say(QStringLiteral("|       Valor informado inferior ao montante da conta      |"));
         m_amounts[0]->setFocus(Qt::OtherFocusReason);
@@ -491,9 +487,8 @@ void ClosingScreen::closeComanda()
         } catch (const std::exception &) {
         }
         m_linesTotalLabel->setText(Amount12(m_linesTotal));
-        m_amountDue = m_linesTotal - m_discountValue;
         showAmountDue();
-        showBalance(PaymentBalance(m_amountDue, m_header.paid, paymentRows()));
+        showBalance(PaymentBalance(amountDue(), m_header.paid, paymentRows()));
         m_close->setEnabled(true);
         return;
     } catch (const std::exception &e) {
@@ -511,7 +506,7 @@ void ClosingScreen::promissoryNote()
     try {
         PromissoryInput in;
         in.company = m_session.company;
-        in.amountDue = m_amountDue;
+        in.amountDue = amountDue();
         in.dueDate = FieldDate(m_dueDate).value_or(QDate::currentDate());
         in.today = QDate::currentDate();
         in.nextClosingNumber = NextClosingNumber(m_session.main());

@@ -69,9 +69,10 @@ private:
     ComandaHeader m_header;
     CashState m_cash;
     QList<PaymentMethod> m_methodsOnFile;
+    // What the client owes: the lines less the discount.
+    double amountDue() const { return m_linesTotal - m_discountValue; }
     double m_linesTotal = 0;
     double m_discountValue = 0;
-    double m_amountDue = 0;
     int m_closingClient = 0;
     QString m_closingClientName;
     int m_noteClient = 0; // the client the comanda carried when the screen opened

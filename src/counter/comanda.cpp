@@ -119,12 +119,15 @@ void ChangeClient(const QSqlDatabase &main, int comanda, int client)
     UpdateRows(main, QStringLiteral("CABMESA"), {{"CLIENTE", client}}, {{"MESA", comanda}});
 }
 
+void DeleteComandaRows(const QSqlDatabase &db, int comanda)
+{
+    RunSql(db, QStringLiteral("DELETE FROM MESA WHERE MESA = ?"), {comanda});
+    RunSql(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = ?"), {comanda});
+}
+
 void DeleteComanda(const QSqlDatabase &main, int comanda)
 {
-    RunInTransaction(main, [&](const QSqlDatabase &db) {
-        RunSql(db, QStringLiteral("DELETE FROM MESA WHERE MESA = ?"), {comanda});
-        RunSql(db, QStringLiteral("DELETE FROM CABMESA WHERE MESA = ?"), {comanda});
-    });
+    RunInTransaction(main, [&](const QSqlDatabase &db) { DeleteComandaRows(db, comanda); });
 }
 
 void RemoveDebris(const QSqlDatabase &main)

@@ -67,6 +67,8 @@ void DeleteLine(const QSqlDatabase &main, int lineId);
 void ChangeClient(const QSqlDatabase &main, int comanda, int client);
 // Deletes an open comanda (its header and every line) in one transaction; nothing is posted.
 void DeleteComanda(const QSqlDatabase &main, int comanda);
+// The same inside the caller's transaction (the closing removes the comanda it posted).
+void DeleteComandaRows(const QSqlDatabase &db, int comanda);
 // Headers and lines left without a comanda number by an interrupted desk.
 void RemoveDebris(const QSqlDatabase &main);
 

@@ -392,9 +392,7 @@ bool CounterScreen::ask(const QString &text)
 
 std::optional<int> CounterScreen::typedNumber() const
 {
-    bool ok = false;
-    const int n = m_number->text().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    return CodeNumber(m_number->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,8 +453,7 @@ void CounterScreen::selectLines(int number)
 
 void CounterScreen::showTotal()
 {
-    m_linesTotal = ComandaTotal(m_lines);
-    m_total->setText(FormatNumberRight(QStringLiteral("##0.00"), 12, m_linesTotal));
+    m_total->setText(FormatNumberRight(QStringLiteral("##0.00"), 12, ComandaTotal(m_lines)));
 }
 
 void CounterScreen::showCaption(CaptionForm form)
@@ -699,17 +696,15 @@ void CounterScreen::lookUpItem()
 void CounterScreen::addLine()
 {
     const QString code = m_item->text().trimmed();
-    const bool hasNumber = !m_number->text().trimmed().isEmpty();
     NewLine line;
     if (!code.isEmpty()) {
         // A line is stored whole or not at all: every number it needs must be one.
         const std::optional<double> quantity = ParseNumberText(m_quantity->text());
         const std::optional<double> price = ParseNumberText(m_price->text());
-        bool staffOk = false;
-        const int staff = m_attendant->text().trimmed().toInt(&staffOk);
+        const std::optional<int> staff = CodeNumber(m_attendant->text());
         QLineEdit *wrong = nullptr;
         QString why;
-        if (!staffOk) {
+        if (!staff) {
             wrong = m_attendant;
             why = QStringLiteral("Atendimento: informe o código do profissional (um número).");
         } else if (!quantity) {
@@ -729,7 +724,7 @@ void CounterScreen::addLine()
         line.name = m_itemName->text().left(30);
         line.quantity = *quantity;
         line.price = *price;
-        line.staff = staff;
+        line.staff = *staff;
     }
     line.programReturn = m_return->text() == QLatin1String("S");
 
@@ -747,7 +742,8 @@ void CounterScreen::addLine()
     const std::optional<ComandaHeader> header =
         number && *number != 0 ? FindComanda(m_session.main(), *number) : std::nullopt;
     if (header && !header->closed) {
-        if (!code.isEmpty() && hasNumber) {
+        // A header was found, so the number field holds a number.
+        if (!code.isEmpty()) {
             const AddOutcome outcome = AddLine(*m_session.connections, header->number, line);
             if (outcome == AddOutcome::Added) {
                 makeCurrent(header);
@@ -760,8 +756,7 @@ void CounterScreen::addLine()
                 say(QStringLiteral("   Serviço não Localizado....    "));
             }
         } else {
-            say(hasNumber ? QStringLiteral("|             Serviço não selecionado           |")
-                          : QStringLiteral("|             Serviço não selecionada           |"));
+            say(QStringLiteral("|             Serviço não selecionado           |"));
         }
         m_number->clear();
     }

@@ -114,7 +114,6 @@ private:
     QList<ComandaListEntry> m_comandas;
     std::optional<ComandaHeader> m_header; // the current comanda
     QList<ComandaLine> m_lines;            // the lines selected (of the number typed or shown)
-    double m_linesTotal = 0;
 
     Ribbon *m_ribbon = nullptr;
     QLineEdit *m_number = nullptr;

@@ -12,11 +12,7 @@ SalesGrid::SalesGrid(QList<RowsModel::Column> columns, Cells cells, QWidget *par
     : QTableView(parent), m_model(new RowsModel(std::move(columns), this)), m_cells(std::move(cells))
 {
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(22);
+    MakeReadOnlyGrid(this);
     horizontalHeader()->setStretchLastSection(true);
     FetchOlderAtTop(this, m_model);
     connect(this, &QTableView::doubleClicked, this, [this] { Q_EMIT chosen(); });

@@ -118,12 +118,17 @@ QTableView *ReadOnlyGrid(QAbstractItemModel *model, const char *objectName, QWid
     auto *grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(objectName));
     grid->setModel(model);
+    MakeReadOnlyGrid(grid);
+    return grid;
+}
+
+void MakeReadOnlyGrid(QTableView *grid)
+{
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
-    return grid;
 }
 
 } // namespace orlena

@@ -56,5 +56,7 @@ void FetchOlderAtTop(QTableView *grid, RowsModel *rows);
 // The grid every list of the system shows its rows in: read only, one whole row chosen at a time,
 // no row numbers, rows of one height.
 QTableView *ReadOnlyGrid(QAbstractItemModel *model, const char *objectName, QWidget *parent);
+// The same for a grid made otherwise (a grid class of its own).
+void MakeReadOnlyGrid(QTableView *grid);
 
 } // namespace orlena
