@@ -185,22 +185,19 @@ void ClientIndex::refresh(const QSqlDatabase &main)
         // has been seen whole; its clients are read as they are now.
         QHash<int, std::optional<Entry>> changed;
         QString texts[6];
-        for (qsizetype from = 0; from < fresh.size(); from += 50) {
-            const QList<qint64> part = fresh.mid(from, 50);
-            QVariantList binds;
-            for (qint64 t : part)
-                binds << t;
-            QStringList marks(part.size(), QStringLiteral("?"));
-            SqlRows rows = RunSql(main,
-                                  QStringLiteral("SELECT L.IDCLIENTE, C.ID, C.CODIGO, C.NOME, C.CNPJ, C.ENDERECO, C.CIDADE, "
-                                                 "C.FONE, C.REF FROM CLIENTES_MUDANCA L "
-                                                 "LEFT JOIN CLIENTES C ON C.ID = L.IDCLIENTE WHERE L.TRANSACAO IN (%1)")
-                                      .arg(marks.join(QStringLiteral(", "))),
-                                  binds);
-            while (rows.next()) {
+        QVariantList binds;
+        for (qint64 t : fresh)
+            binds << t;
+        RunSqlInBatches(
+            main,
+            QStringLiteral("SELECT L.IDCLIENTE, C.ID, C.CODIGO, C.NOME, C.CNPJ, C.ENDERECO, C.CIDADE, C.FONE, C.REF "
+                           "FROM CLIENTES_MUDANCA L LEFT JOIN CLIENTES C ON C.ID = L.IDCLIENTE "
+                           "WHERE L.TRANSACAO IN (%1)"),
+            binds,
+            [&](SqlRows &rows) {
                 const QVariant id = rows.value("IDCLIENTE");
                 if (id.isNull())
-                    continue;
+                    return;
                 if (rows.value("ID").isNull()) {
                     changed.insert(id.toInt(), std::nullopt);
                 } else {
@@ -208,8 +205,8 @@ void ClientIndex::refresh(const QSqlDatabase &main)
                         texts[i] = rows.text(ListedColumns[i]);
                     changed.insert(id.toInt(), entryOf(id.toInt(), rows.integer("CODIGO"), texts));
                 }
-            }
-        }
+            },
+            50);
         apply(changed);
         for (qint64 t : fresh)
             m_seen.insert(t);

@@ -73,18 +73,6 @@ private:
     qsizetype m_length = 0;
 };
 
-void ForceLowerCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower == text)
-            return;
-        const int pos = edit->cursorPosition();
-        edit->setText(lower);
-        edit->setCursorPosition(pos);
-    });
-}
-
 QStringList ListingRow(const ClientListing &c)
 {
     return {QString::number(c.code), c.name, c.cnpj, c.address, c.city, c.phone, c.ref};
@@ -273,10 +261,7 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
 
     // Enter walks Cliente ... Email, then to "Confirma / Alterar".
     walk << confirm;
-    for (int i = 0; i + 1 < walk.size(); ++i) {
-        EnterMovesTo(walk.at(i), walk.at(i + 1));
-        QWidget::setTabOrder(walk.at(i), walk.at(i + 1));
-    }
+    EnterWalk(walk);
     QWidget::setTabOrder(confirm, m_memo);
     m_firstField = m_fieldsByColumn.value(QStringLiteral("NOME"));
 

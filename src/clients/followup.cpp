@@ -70,21 +70,6 @@ void sortByCollatedName(QList<T> &items, Name nameOf, Code codeOf)
     items = std::move(sorted);
 }
 
-// Runs `sql`, whose "%1" stands for a list of bound values, over `values` in batches (a statement
-// takes only so many values), handing each row to `each`.
-template <typename Each>
-void forEachInBatches(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Each each)
-{
-    constexpr qsizetype Batch = 200;
-    for (qsizetype start = 0; start < values.size(); start += Batch) {
-        const QVariantList part = values.mid(start, Batch);
-        const QStringList marks(part.size(), QStringLiteral("?"));
-        SqlRows rows = RunSql(db, sql.arg(marks.join(QLatin1Char(','))), part);
-        while (rows.next())
-            each(rows);
-    }
-}
-
 // Texts compared the way the database compares them: trailing blanks do not count.
 QString withoutTrailingBlanks(const QString &text)
 {
@@ -209,7 +194,7 @@ QList<LostClient> LostClients(const QSqlDatabase &main, const QDate &from, const
     // The few codes these movements name, read once each rather than once per client; where a
     // code repeats (older databases) the product recorded first gives the name.
     QHash<QString, QString> productNames;
-    forEachInBatches(main, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),
+    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),
                      QVariantList(codes.cbegin(), codes.cend()), [&productNames](SqlRows &found) {
                          productNames.insert(withoutTrailingBlanks(found.text("CODIGO")), found.text("NOME"));
                      });
@@ -334,7 +319,7 @@ Output DueEmails(const QSqlDatabase &main, const QSqlDatabase &history, const QD
             codes.insert(*c);
     QHash<int, QString> emails;
     // Walked newest first so that, where a code repeats, the client recorded first wins.
-    forEachInBatches(main, QStringLiteral("SELECT CODIGO, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
+    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
                      QVariantList(codes.cbegin(), codes.cend()),
                      [&emails](SqlRows &found) { emails.insert(found.integer("CODIGO"), found.text("EMAIL")); });
 

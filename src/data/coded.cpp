@@ -91,15 +91,18 @@ std::optional<ColumnValues> LoadByCode(const QSqlDatabase &db, const CodedTable 
 
 CodeTaken::CodeTaken(const QString &text, int next) : DbError(text), nextFree(next) {}
 
+CodeTaken CodeJustTaken(const QSqlDatabase &db, const CodedTable &t, const QVariant &code)
+{
+    return CodeTaken(QStringLiteral("O código %1 acabou de ser cadastrado em outra estação.").arg(code.toString()),
+                     NextFreeCode(db, t));
+}
+
 void CreateWithCode(Connections &connections, const CodedTable &t, const QVariant &code, const ColumnValues &columns)
 {
     checkNames(t);
     const TableDef *def = FindTable(name(t.table));
     const QSqlDatabase db = connections.db(def->db);
-    const auto taken = [&] {
-        return CodeTaken(QStringLiteral("O código %1 acabou de ser cadastrado em outra estação.").arg(code.toString()),
-                         NextFreeCode(db, t));
-    };
+    const auto taken = [&] { return CodeJustTaken(db, t, code); };
     const int id = def->hasId ? AllocateId(connections, name(t.table)) : 0;
     try {
         RunInTransaction(db, [&](const QSqlDatabase &tx) {

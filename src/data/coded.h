@@ -40,6 +40,8 @@ public:
     CodeTaken(const QString &text, int nextFree);
     int nextFree;
 };
+// What a desk is told when `code` of `t` was just taken elsewhere, with the next free code.
+CodeTaken CodeJustTaken(const QSqlDatabase &db, const CodedTable &t, const QVariant &code);
 
 // Creates the row with that code and a new ID from the table's generator, with `columns` too.
 // Throws CodeTaken when a row with the code is already there, whoever stored it.

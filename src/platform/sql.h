@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <utility>
@@ -61,5 +62,20 @@ SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &v
 // whose value is NULL gives a null QVariant). Throws DbError when the statement or the fetch
 // failed, so "nothing there" and "could not be read" never look alike.
 std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// Runs `sql`, whose "%1" stands for a list of bound values, over `values` in batches of `batch`
+// (a statement takes only so many values), handing each row to `each`.
+template <typename Each>
+void RunSqlInBatches(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Each each,
+                     qsizetype batch = 200)
+{
+    for (qsizetype start = 0; start < values.size(); start += batch) {
+        const QVariantList part = values.mid(start, batch);
+        const QStringList marks(part.size(), QStringLiteral("?"));
+        SqlRows rows = RunSql(db, sql.arg(marks.join(QLatin1Char(','))), part);
+        while (rows.next())
+            each(rows);
+    }
+}
 
 } // namespace orlena

@@ -23,8 +23,7 @@ GroupSaved SaveGroup(Connections &connections, const QString &codeText, const QS
     const ColumnValues edited{{"NOME", name.toUpper()}};
     if (const std::optional<ColumnValues> loaded = LoadByCode(main, GroupTable, code, {QStringLiteral("NOME")})) {
         if (mode == GroupCode::MustBeNew)
-            throw CodeTaken(QStringLiteral("O código %1 acabou de ser cadastrado em outra estação.").arg(code),
-                            NextFreeCode(main, GroupTable));
+            throw CodeJustTaken(main, GroupTable, code);
         return SaveChangesByCode(main, GroupTable, code, *loaded, edited) > 0 ? GroupSaved::Renamed
                                                                               : GroupSaved::Unchanged;
     }

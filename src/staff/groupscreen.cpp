@@ -165,9 +165,7 @@ void GroupScreen::save()
     try {
         SaveGroup(*m_session.connections, m_code->text(), m_name->text(), mode);
     } catch (const CodeTaken &taken) {
-        ShowMessageBox(Attention,
-                       taken.text() + QStringLiteral("\r\nO próximo código livre é %1.").arg(CodeText6(taken.nextFree)),
-                       QStringLiteral("1"), QString(), this);
+        TellCodeTaken(this, taken);
         reload(0, currentRow());
         m_code->setText(CodeText6(taken.nextFree));
         m_offered = taken.nextFree;

@@ -151,10 +151,7 @@ StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
     for (const auto &t : texts)
         walk << field(QLatin1String(t.column));
     walk << admission << salary << m_materials << rent;
-    for (int i = 0; i + 1 < walk.size(); ++i) {
-        EnterMovesTo(walk.at(i), walk.at(i + 1));
-        QWidget::setTabOrder(walk.at(i), walk.at(i + 1));
-    }
+    EnterWalk(walk);
     QWidget::setTabOrder(codeField(), walk.first());
     EnterPresses(rent, m_confirm);
     QWidget::setTabOrder(rent, m_confirm);

@@ -13,16 +13,28 @@
 
 namespace orlena {
 
-void ForceUpperCase(QLineEdit *edit)
+namespace {
+void ForceCase(QLineEdit *edit, bool upper)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, upper](const QString &text) {
+        const QString cased = upper ? text.toUpper() : text.toLower();
+        if (cased == text)
             return;
         const int pos = edit->cursorPosition();
-        edit->setText(upper);
+        edit->setText(cased);
         edit->setCursorPosition(pos);
     });
+}
+} // namespace
+
+void ForceUpperCase(QLineEdit *edit)
+{
+    ForceCase(edit, true);
+}
+
+void ForceLowerCase(QLineEdit *edit)
+{
+    ForceCase(edit, false);
 }
 
 namespace {
@@ -65,6 +77,14 @@ void EnterMovesTo(QWidget *from, QWidget *to)
 void EnterPresses(QWidget *from, QAbstractButton *button)
 {
     from->installEventFilter(new EnterFilter(from, nullptr, button));
+}
+
+void EnterWalk(const QList<QWidget *> &fields)
+{
+    for (int i = 0; i + 1 < fields.size(); ++i) {
+        EnterMovesTo(fields.at(i), fields.at(i + 1));
+        QWidget::setTabOrder(fields.at(i), fields.at(i + 1));
+    }
 }
 
 void StarPasswordEcho(QLineEdit *edit)

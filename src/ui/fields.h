@@ -2,6 +2,7 @@
 // Field behaviours every screen shares, written once: the receptionist types all day, and the
 // keys must do the same thing on every screen.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -13,11 +14,15 @@ namespace orlena {
 
 // Typed letters become capitals as they are typed (the cursor stays where it was).
 void ForceUpperCase(QLineEdit *edit);
+// The same in small letters (e-mail addresses).
+void ForceLowerCase(QLineEdit *edit);
 
 // Enter (or Return) in `from` moves the focus to `to`. When `to` is a button, Enter presses it
 // instead when pressOnEnter is true.
 void EnterMovesTo(QWidget *from, QWidget *to);
 void EnterPresses(QWidget *from, QAbstractButton *button);
+// Enter and Tab walk `fields` in this order, each to the next.
+void EnterWalk(const QList<QWidget *> &fields);
 
 // A password field as the gate and the login screen have it: one "*" per typed character,
 // whatever the platform's own password character is.

@@ -145,10 +145,7 @@ void FormRows::nextColumn()
 
 void FormRows::enterWalk(QWidget *after)
 {
-    for (int i = 0; i + 1 < m_fields.size(); ++i) {
-        EnterMovesTo(m_fields.at(i), m_fields.at(i + 1));
-        QWidget::setTabOrder(m_fields.at(i), m_fields.at(i + 1));
-    }
+    EnterWalk(m_fields);
     if (m_fields.isEmpty() || !after)
         return;
     EnterMovesTo(m_fields.last(), after);

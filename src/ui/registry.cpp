@@ -69,6 +69,13 @@ QToolButton *NavigationButtons::button(Move move) const
     return m_buttons[int(move)];
 }
 
+void TellCodeTaken(QWidget *parent, const CodeTaken &taken)
+{
+    ShowMessageBox(QStringLiteral("ATENÇÃO"),
+                   taken.text() + QStringLiteral("\r\nO próximo código livre é %1.").arg(CodeText6(taken.nextFree)),
+                   QStringLiteral("1"), QString(), parent);
+}
+
 CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &code, const CodeActions &actions)
 {
     if (actions.show(code))
@@ -82,9 +89,7 @@ CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &c
     try {
         actions.create(code);
     } catch (const CodeTaken &taken) {
-        ShowMessageBox(QStringLiteral("ATENÇÃO"),
-                       taken.text() + QStringLiteral("\r\nO próximo código livre é %1.").arg(CodeText6(taken.nextFree)),
-                       QStringLiteral("1"), QString(), parent);
+        TellCodeTaken(parent, taken);
         codeField->setText(CodeText6(taken.nextFree));
         codeField->setFocus();
         codeField->selectAll();

@@ -45,6 +45,8 @@ struct CodeActions {
     std::function<void(const QVariant &code)> create; // creates it (CreateWithCode); may throw
 };
 CodeOutcome FindOrOffer(QWidget *parent, QLineEdit *codeField, const QVariant &code, const CodeActions &actions);
+// The notice of a code another desk took a moment before, naming the next free one.
+void TellCodeTaken(QWidget *parent, const CodeTaken &taken);
 
 // The fields of a registry screen bound to their columns: filled from a row as it is read, read
 // back as values for storing. A field whose text is the one it was filled with gives back the
