@@ -203,91 +203,28 @@ void MainWindow::bindActions()
         }
     });
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
-    m_actions.insert(QStringLiteral("supplierlist"), [this]() {
-        SupplierListScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("clients"), [this]() {
-        ClientRegistry screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("birthdays"), [this]() {
-        BirthdayListScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("absentclients"), [this]() {
-        LostClientsScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("clientlist"), [this]() {
-        ClientListScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("emaillist"), [this]() {
-        EmailListScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("returnemails"), [this]() {
-        DueEmailsScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("suppliers"), [this]() {
-        SupplierRegistry screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("products"), [this]() {
-        ProductRegistry screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("kits"), [this]() {
-        KitEditor screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("barcodelabels"), [this]() {
-        BarcodeLabelScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("mailinglabels"), [this]() {
-        MailingLabelScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("returnlabels"), [this]() {
-        ReturnLabelScreen screen(m_session, this);
-        screen.exec();
-    });
+    addScreen<SupplierListScreen>(QStringLiteral("supplierlist"));
+    addScreen<ClientRegistry>(QStringLiteral("clients"));
+    addScreen<BirthdayListScreen>(QStringLiteral("birthdays"));
+    addScreen<LostClientsScreen>(QStringLiteral("absentclients"));
+    addScreen<ClientListScreen>(QStringLiteral("clientlist"));
+    addScreen<EmailListScreen>(QStringLiteral("emaillist"));
+    addScreen<DueEmailsScreen>(QStringLiteral("returnemails"));
+    addScreen<SupplierRegistry>(QStringLiteral("suppliers"));
+    addScreen<ProductRegistry>(QStringLiteral("products"));
+    addScreen<KitEditor>(QStringLiteral("kits"));
+    addScreen<BarcodeLabelScreen>(QStringLiteral("barcodelabels"));
+    addScreen<MailingLabelScreen>(QStringLiteral("mailinglabels"));
+    addScreen<ReturnLabelScreen>(QStringLiteral("returnlabels"));
     m_actions.insert(QStringLiteral("counter"), [this]() { openCounter(); });
-    m_actions.insert(QStringLiteral("cash"), [this]() {
-        CashSessionScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("paymethods"), [this]() {
-        PaymentMethodScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("cancelsale"), [this]() {
-        CancelSaleScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("staff"), [this]() {
-        StaffRegistry screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("groups"), [this]() {
-        GroupScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("productlist"), [this]() {
-        ProductListScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("pricetable"), [this]() {
-        PriceTableScreen screen(m_session, this);
-        screen.exec();
-    });
-    m_actions.insert(QStringLiteral("stockprint"), [this]() {
-        StockPrintScreen screen(m_session, this);
-        screen.exec();
-    });
+    addScreen<CashSessionScreen>(QStringLiteral("cash"));
+    addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
+    addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
+    addScreen<StaffRegistry>(QStringLiteral("staff"));
+    addScreen<GroupScreen>(QStringLiteral("groups"));
+    addScreen<ProductListScreen>(QStringLiteral("productlist"));
+    addScreen<PriceTableScreen>(QStringLiteral("pricetable"));
+    addScreen<StockPrintScreen>(QStringLiteral("stockprint"));
     m_actions.insert(QStringLiteral("backup"), [this]() {
         ShowMessageBox(QStringLiteral("ATENÇÃO"),
                        QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e "

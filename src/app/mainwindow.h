@@ -68,6 +68,14 @@ protected:
 private:
     void buildRibbon();
     void bindActions();
+    // The command `name` opens screen S modally over the main window.
+    template <class S> void addScreen(const QString &name)
+    {
+        m_actions.insert(name, [this] {
+            S screen(m_session, this);
+            screen.exec();
+        });
+    }
     void setPicture(const QPixmap &picture);
     void changePicture();
     void openCounter();

@@ -17,24 +17,6 @@ using namespace report;
 
 namespace {
 
-Line makeLine(int layout, QStringList texts, bool bold = false)
-{
-    Line l;
-    l.layout = layout;
-    l.texts = std::move(texts);
-    l.bold = bold;
-    return l;
-}
-
-// Title, then "EMPRESA" and "DATA" on one line: the header of the lists that print no address.
-QList<Line> shortHeader(Report &r, const QString &title, const CompanyValues &company)
-{
-    const int head = r.addLayout({Slot{0, 20}, Slot{20, 120}, Slot{150, 14}, Slot{164, 26}});
-    return {Report::text(title, true, 1.4),
-            makeLine(head, {QStringLiteral("EMPRESA"), company.CompanyName, QStringLiteral("DATA"), ReportDate()}),
-            Line::ruled()};
-}
-
 // Names sorted as a Brazilian reader expects (accented letters beside the plain ones), whatever
 // the character set the database stores them in.
 QCollator nameCollator()
@@ -134,12 +116,12 @@ Output BirthdayList(const QSqlDatabase &main, const CompanyValues &company, cons
     const int cols = r.addLayout({Slot{0, 16, Qt::AlignRight}, Slot{20, 70}, Slot{94, 44}, Slot{142, 48}});
     const QStringList titles{QStringLiteral("CODIGO"), QStringLiteral("NOME DO CLIENTE"), QStringLiteral("TELEFONE"),
                              QStringLiteral("NASCIMENTO")};
-    r.columnTitles = {makeLine(cols, titles, true), Line::ruled()};
+    r.columnTitles = {Line::of(cols, titles, true), Line::ruled()};
     out.table.headers = titles;
     Group all;
     for (const BirthdayEntry &e : entries) {
         const QStringList texts{QString::number(e.code), e.name, e.phone, e.birthday};
-        all.details << Block{{makeLine(cols, texts)}};
+        all.details << Block{{Line::of(cols, texts)}};
         out.table.rows << texts;
     }
     r.groups << all;
@@ -218,16 +200,16 @@ Output LostClientList(const QSqlDatabase &main, const CompanyValues &company, co
     Report r;
     r.name = QStringLiteral("Listegem Retorno de Clientes");
     r.paper = Paper::A4;
-    r.pageHeader = shortHeader(r, QStringLiteral("Listegem Retorno de Clientes"), company);
+    r.pageHeader = ShortHeader(r, QStringLiteral("Listegem Retorno de Clientes"), company);
     const int cols = r.addLayout({Slot{0, 18}, Slot{20, 50}, Slot{72, 28}, Slot{102, 38}, Slot{142, 48}});
     const QStringList titles{QStringLiteral("Data Serv"), QStringLiteral("Cliente"), QStringLiteral("Fone"),
                              QStringLiteral("Servico"), QStringLiteral("E-mail")};
-    r.columnTitles = {makeLine(cols, titles, true), Line::ruled()};
+    r.columnTitles = {Line::of(cols, titles, true), Line::ruled()};
     out.table.headers = titles;
     Group all;
     for (const LostClient &c : clients) {
         const QStringList texts{ShortDateText(c.lastVisit), c.name, c.phone, c.lastService, c.email};
-        all.details << Block{{makeLine(cols, texts)}};
+        all.details << Block{{Line::of(cols, texts)}};
         out.table.rows << texts;
     }
     r.groups << all;
@@ -259,21 +241,21 @@ Output ClientList(const QSqlDatabase &main, const CompanyValues &company, Client
     Report r;
     r.name = QStringLiteral("Listegem de Clientes");
     r.paper = Paper::A4;
-    r.pageHeader = shortHeader(r, QStringLiteral("Listegem de Clientes"), company);
+    r.pageHeader = ShortHeader(r, QStringLiteral("Listegem de Clientes"), company);
     const int first = r.addLayout({Slot{0, 16, Qt::AlignRight}, Slot{20, 80}, Slot{104, 86}});
     const int second = r.addLayout({Slot{20, 40}, Slot{62, 14}, Slot{78, 22}, Slot{102, 40}, Slot{144, 46}});
     const int third = r.addLayout({Slot{20, 40}, Slot{62, 40}});
-    r.columnTitles = {makeLine(first, {QStringLiteral("CODIGO"), QStringLiteral("NOME DO CLIENTE"), QStringLiteral("ENDEREÇO")}, true),
-                      makeLine(second, {QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"),
+    r.columnTitles = {Line::of(first, {QStringLiteral("CODIGO"), QStringLiteral("NOME DO CLIENTE"), QStringLiteral("ENDEREÇO")}, true),
+                      Line::of(second, {QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"),
                                         QStringLiteral("CNPJ"), QStringLiteral("I.ESTADUAL")}, true),
-                      makeLine(third, {QStringLiteral("TELEFONE"), QStringLiteral("FAX")}, true), Line::ruled()};
+                      Line::of(third, {QStringLiteral("TELEFONE"), QStringLiteral("FAX")}, true), Line::ruled()};
     out.table.headers = {QStringLiteral("CODIGO"), QStringLiteral("NOME DO CLIENTE"), QStringLiteral("ENDEREÇO"),
                          QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"), QStringLiteral("CNPJ"),
                          QStringLiteral("I.ESTADUAL"), QStringLiteral("TELEFONE"), QStringLiteral("FAX")};
     Group all;
     for (const Client &c : clients) {
         const QStringList &v = c.values;
-        all.details << Block{{makeLine(first, v.mid(0, 3)), makeLine(second, v.mid(3, 5)), makeLine(third, v.mid(8, 2))}};
+        all.details << Block{{Line::of(first, v.mid(0, 3)), Line::of(second, v.mid(3, 5)), Line::of(third, v.mid(8, 2))}};
         out.table.rows << v;
     }
     r.groups << all;

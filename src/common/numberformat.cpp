@@ -365,4 +365,14 @@ QString IsNumberText(const QString &text)
     return ParseNumberText(text) ? QStringLiteral("S") : QStringLiteral("N");
 }
 
+double RoundCents(double value)
+{
+    return ParseNumberText(FormatNumber(QStringLiteral("0.00"), value)).value_or(0);
+}
+
+QString AmountText(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() ? QString() : FormatNumber(QStringLiteral("0.00"), value.toDouble());
+}
+
 } // namespace orlena

@@ -1,6 +1,7 @@
 #pragma once
 // Number and text routines whose exact output is part of receipts, reports and stored texts.
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace orlena {
@@ -31,6 +32,11 @@ QString HasRight(int rights, int bit);
 
 // A number typed with the regional settings (decimal comma, no grouping), e.g. "12,5", "-3".
 std::optional<double> ParseNumberText(const QString &text);
+// Rounded to two decimals as the screens and printed pages show it: formatted "0.00" and read
+// back, so that what is added up is what stands on screen and paper.
+double RoundCents(double value);
+// An amount of a row as a grid or field shows it: "0.00"; empty when the row holds none.
+QString AmountText(const QVariant &value);
 // "S" when ParseNumberText succeeds, "N" otherwise.
 QString IsNumberText(const QString &text);
 

@@ -10,11 +10,6 @@
 
 namespace orlena {
 
-double RoundCents(double value)
-{
-    return ParseNumberText(FormatNumber(QStringLiteral("0.00"), value)).value_or(0);
-}
-
 bool DiscountAllowed(double discount, double linesTotal)
 {
     return discount >= 0 && RoundCents(discount) <= RoundCents(linesTotal);

@@ -3,6 +3,7 @@
 // one transaction — closing number, receivables, sale header, commission rows, stock movements
 // and balances, the client's last purchase, the removal of the comanda — so that a sale is
 // either stored whole or not at all.
+#include "common/numberformat.h"
 #include "counter/receipt.h"
 #include "platform/connections.h"
 #include "platform/dberror.h"
@@ -19,8 +20,6 @@ struct PaymentRow {
     double amount = 0;
 };
 
-// Rounded to two decimals the way the screen does it: formatted "0.00" and read back.
-double RoundCents(double value);
 // A discount the closing accepts: from 0 up to the lines' total, compared to the cent.
 bool DiscountAllowed(double discount, double linesTotal);
 

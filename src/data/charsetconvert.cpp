@@ -127,8 +127,11 @@ QString copyBlock(const QString &table, const QList<CatalogColumn> &columns)
 ConvertResult ConvertRawText(const QSqlDatabase &db)
 {
     ForgetCatalog(db);
-    runDdl(db, leftovers(Catalog::read(db)));
-    const Catalog catalog = Catalog::read(db);
+    Catalog before = Catalog::read(db);
+    const QStringList left = leftovers(before);
+    runDdl(db, left);
+    // Only a cleaned-up earlier run changed what the catalog holds.
+    const Catalog catalog = left.isEmpty() ? std::move(before) : Catalog::read(db);
 
     QMap<QString, QList<CatalogColumn>> raw; // by table
     for (const QString &table : catalog.tables())

@@ -1,6 +1,7 @@
 #include "data/dbcheck.h"
 
 #include "data/schema.h"
+#include "data/upgrade.h"
 #include "platform/sql.h"
 
 namespace orlena {
@@ -190,12 +191,7 @@ QList<CheckFinding> CheckDatabase(Db db, const QSqlDatabase &handle)
         const TableDef *t = FindTable(QLatin1String(k.table));
         if (!t || t->db != db || !catalog.column(QLatin1String(k.table), QLatin1String(k.column)))
             continue;
-        QStringList repeated;
-        SqlRows rows = RunSql(handle, QStringLiteral("SELECT %2 AS CODIGO, COUNT(*) AS VEZES FROM %1 WHERE %2 IS NOT NULL "
-                                                    "GROUP BY %2 HAVING COUNT(*) > 1 ORDER BY 1")
-                                          .arg(QLatin1String(k.table), QLatin1String(k.column)));
-        while (rows.next())
-            repeated << rows.text("CODIGO").trimmed();
+        const QStringList repeated = RepeatedCodes(handle, QLatin1String(k.table), QLatin1String(k.column));
         if (!repeated.isEmpty())
             note(QStringLiteral("%1.%2 repete os códigos %3: o índice único fica de fora até que sejam corrigidos.")
                      .arg(QLatin1String(k.table), QLatin1String(k.column), repeated.join(QStringLiteral(", "))),

@@ -31,6 +31,17 @@ bool hasIndexOn(const QSqlDatabase &main, const QString &table, const QString &c
 
 } // namespace
 
+QStringList RepeatedCodes(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QStringList repeated;
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT %2 AS CODIGO FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
+                                             "HAVING COUNT(*) > 1 ORDER BY 1")
+                                  .arg(table, column));
+    while (rows.next())
+        repeated << rows.text("CODIGO").trimmed();
+    return repeated;
+}
+
 UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
 {
     UpgradeResult result;
@@ -92,12 +103,7 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
         const QString column = QLatin1String(k.column);
         if (hasUniqueIndex(main, table, column))
             continue;
-        QStringList repeated;
-        SqlRows rows = RunSql(main, QStringLiteral("SELECT %2 AS CODIGO FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
-                                                   "HAVING COUNT(*) > 1 ORDER BY 1")
-                                        .arg(table, column));
-        while (rows.next())
-            repeated << rows.text("CODIGO").trimmed();
+        const QStringList repeated = RepeatedCodes(main, table, column);
         if (!repeated.isEmpty()) {
             result.repeated << QStringLiteral("%1.%2: %3").arg(table, column, repeated.join(QStringLiteral(", ")));
             continue;

@@ -20,6 +20,10 @@ struct UpgradeResult {
 // text; the start-up must then stop.
 UpgradeResult RunStructureUpgrade(const QSqlDatabase &main);
 
+// The codes that stand more than once in the key's column (trimmed, in order): while there are
+// any, its unique index cannot be made.
+QStringList RepeatedCodes(const QSqlDatabase &db, const QString &table, const QString &column);
+
 // The message for the operator about unique indexes left out; empty when none was.
 QString RepeatedCodesText(const UpgradeResult &result);
 

@@ -8,10 +8,9 @@ namespace orlena {
 
 // The sheets keep the margin the page reports have: the positions the workstations adjust are
 // counted from it, so that a position of a few pixels never falls where a printer cannot print.
-inline constexpr double SheetMarginMm = 10.0;
 inline double SheetMarginPixels()
 {
-    return SheetMarginMm / 25.4 * report::PixelsPerInch;
+    return report::PageMarginMm / 25.4 * report::PixelsPerInch;
 }
 
 // The pixels from one line of label text to the next at a font size, with room between them.

@@ -14,7 +14,6 @@ namespace orlena::report {
 
 namespace {
 
-constexpr double MarginMm = 10.0;
 const char *const FontFamily = "DejaVu Sans";
 
 QPageSize pageSize(Paper paper)
@@ -30,10 +29,10 @@ public:
         : m_report(report), m_painter(painter), m_device(device)
     {
         m_unit = device.logicalDpiX() / 25.4;
-        m_left = MarginMm * m_unit;
-        m_top = MarginMm * m_unit;
+        m_left = PageMarginMm * m_unit;
+        m_top = PageMarginMm * m_unit;
         m_width = report.usableWidth() * m_unit;
-        m_bottom = device.height() - MarginMm * m_unit;
+        m_bottom = device.height() - PageMarginMm * m_unit;
         m_base = QFont(QLatin1String(FontFamily));
         m_base.setPointSizeF(report.fontPt);
         m_footerHeight = QFontMetricsF(m_base, &device).height() * 1.5;

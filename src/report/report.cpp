@@ -6,10 +6,6 @@
 
 namespace orlena::report {
 
-namespace {
-constexpr double Margin = 10.0; // millimetres on each side
-}
-
 Report::Report()
 {
     layouts.push_back({Slot{0, 0, Qt::AlignLeft}}); // full width; the renderer stretches it
@@ -34,7 +30,7 @@ Line Report::text(const QString &t, bool bold, double scale)
 double Report::usableWidth() const
 {
     const double page = paper == Paper::A4 ? 210.0 : 215.9;
-    return page - 2 * Margin;
+    return page - 2 * PageMarginMm;
 }
 
 QList<QStringList> Report::detailTexts() const
@@ -46,6 +42,14 @@ QList<QStringList> Report::detailTexts() const
                 if (!l.rule)
                     out << l.texts;
     return out;
+}
+
+QList<Line> ShortHeader(Report &report, const QString &title, const CompanyValues &company)
+{
+    const int head = report.addLayout({Slot{0, 20}, Slot{20, 120}, Slot{150, 14}, Slot{164, 26}});
+    return {Report::text(title, true, 1.4),
+            Line::of(head, {QStringLiteral("EMPRESA"), company.CompanyName, QStringLiteral("DATA"), ReportDate()}),
+            Line::ruled()};
 }
 
 QList<Line> CompanyBlock(Report &report, const CompanyValues &company)

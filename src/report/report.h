@@ -12,6 +12,9 @@
 
 namespace orlena::report {
 
+// The white border of every printed page, in millimetres on each side.
+inline constexpr double PageMarginMm = 10.0;
+
 enum class Paper { Letter, A4 };
 
 struct Slot {
@@ -28,6 +31,15 @@ struct Line {
     double scale = 1.0; // font size relative to the report's
     bool rule = false;  // a horizontal rule across the page instead of texts
     static Line ruled() { Line l; l.rule = true; return l; }
+    // Texts in the slots of a layout.
+    static Line of(int layout, QStringList texts, bool bold = false)
+    {
+        Line l;
+        l.layout = layout;
+        l.texts = std::move(texts);
+        l.bold = bold;
+        return l;
+    }
 };
 
 // Lines that stay on one page together.
@@ -66,6 +78,9 @@ struct Report {
 // The company block most reports print under their title: "EMPRESA", "ENDEREÇO", "CIDADE",
 // "ESTADO", "CNPJ" with the company's values.
 QList<Line> CompanyBlock(Report &report, const CompanyValues &company);
+// The header of the lists that print no address: the title, then "EMPRESA" and "DATA" on one
+// line, and a rule.
+QList<Line> ShortHeader(Report &report, const QString &title, const CompanyValues &company);
 
 // A plain table of a report's rows for a spreadsheet: one header line, then one line per row.
 struct DataTable {

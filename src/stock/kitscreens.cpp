@@ -28,11 +28,6 @@ namespace orlena {
 
 namespace {
 
-QString amountText(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? QString() : FormatNumber(QStringLiteral("0.00"), v.toDouble());
-}
-
 // A quantity as the grid shows it: as many decimals as it has, up to four.
 QString quantityText(double q)
 {
@@ -602,7 +597,7 @@ KitLookup::KitLookup(const QSqlDatabase &main, QWidget *parent)
     }
     QList<QStringList> rows;
     for (const KitRow &k : m_kits)
-        rows << QStringList{k.code, k.name, amountText(k.value)};
+        rows << QStringList{k.code, k.name, AmountText(k.value)};
     this->rows()->setRows(rows);
     grid()->resizeColumnToContents(0);
     searchEdit()->setFocus();
@@ -639,7 +634,7 @@ KitList::KitList(const QSqlDatabase &main, const QString &current, QWidget *pare
     QList<QStringList> rows;
     int at = 0;
     for (int i = 0; i < kits.size(); ++i) {
-        rows << QStringList{kits.at(i).code, kits.at(i).name, amountText(kits.at(i).value)};
+        rows << QStringList{kits.at(i).code, kits.at(i).name, AmountText(kits.at(i).value)};
         if (kits.at(i).code == current)
             at = i;
     }

@@ -25,12 +25,6 @@ double SingleAsStored(const QVariant &value)
     return d;
 }
 
-// An amount as the report prints it with two decimals; what is added up is what stands on paper.
-double AsPrinted(double value)
-{
-    return ParseNumberText(FormatNumber(QStringLiteral("0.00"), value)).value_or(0);
-}
-
 // The group of a product as its header shows it; empty for a product without one.
 QString GroupText(const QVariant &group)
 {
@@ -53,15 +47,6 @@ SqlRows ProductRows(const QSqlDatabase &main, const QString &columns, int group,
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY CLASSE, CODIGO");
     return RunSql(main, sql, values);
-}
-
-Line LineOf(int layout, QStringList texts, bool bold = false)
-{
-    Line l;
-    l.layout = layout;
-    l.texts = std::move(texts);
-    l.bold = bold;
-    return l;
 }
 
 // The title and the company block, with `dateLabel` and `date` at the right of its first line.
@@ -139,7 +124,7 @@ Output ProductListing(const QSqlDatabase &main, const CompanyValues &company, in
     r.paper = paper;
     PageHeader(r, r.name, company, QStringLiteral("DATA"), ReportDateTime());
     const int columns = r.addLayout({Slot{0, 30, Qt::AlignRight}, Slot{34, 120}, Slot{158, 20}});
-    r.columnTitles = {LineOf(columns, {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("Unidade")}, true),
+    r.columnTitles = {Line::of(columns, {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("Unidade")}, true),
                       Line::ruled()};
     out.table.headers = {QStringLiteral("CENTRO DE CUSTO"), QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"),
                          QStringLiteral("Unidade")};
@@ -152,7 +137,7 @@ Output ProductListing(const QSqlDatabase &main, const CompanyValues &company, in
         Group printed;
         printed.header.lines = {Report::text(CenterHeader(g.group), true)};
         for (const PlainRow &p : g.rows) {
-            printed.details << Block{{LineOf(columns, {p.code, p.name, p.unit})}};
+            printed.details << Block{{Line::of(columns, {p.code, p.name, p.unit})}};
             out.table.rows << QStringList{GroupText(g.group), p.code, p.name, p.unit};
         }
         r.groups << printed;
@@ -170,7 +155,7 @@ Output SalePriceTable(const QSqlDatabase &main, const CompanyValues &company, in
     PageHeader(r, r.name, company, QString(), ReportDate());
     const int columns =
         r.addLayout({Slot{0, 30}, Slot{32, 120}, Slot{154, 12}, Slot{166, r.usableWidth() - 166, Qt::AlignRight}});
-    r.columnTitles = {LineOf(columns, {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("Und"),
+    r.columnTitles = {Line::of(columns, {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("Und"),
                                        QStringLiteral("VENDA")},
                              true),
                       Line::ruled()};
@@ -186,7 +171,7 @@ Output SalePriceTable(const QSqlDatabase &main, const CompanyValues &company, in
         printed.header.lines = {Report::text(CenterHeader(g.group), true)};
         for (const PlainRow &p : g.rows) {
             const QString value = FormatNumber(QStringLiteral("0.00"), p.value);
-            printed.details << Block{{LineOf(columns, {p.code, p.name, p.unit, value})}};
+            printed.details << Block{{Line::of(columns, {p.code, p.name, p.unit, value})}};
             out.table.rows << QStringList{GroupText(g.group), p.code, p.name, p.unit, value};
         }
         r.groups << printed;
@@ -208,8 +193,8 @@ StockValue ReadStockValue(const QSqlDatabase &main, int group, StockValueBasis b
         const QVariant supplier = row.value("FORNECEDOR");
         l.supplier = supplier.isNull() ? QString() : QString::number(supplier.toLongLong());
         l.balance = SingleAsStored(row.value("ESTGERAL"));
-        l.unit = AsPrinted(basis == StockValueBasis::Sale ? row.number("VALOR") : row.number("CUSTO"));
-        l.total = AsPrinted(l.balance * l.unit);
+        l.unit = RoundCents(basis == StockValueBasis::Sale ? row.number("VALOR") : row.number("CUSTO"));
+        l.total = RoundCents(l.balance * l.unit);
         return l;
     });
     StockValue value;
@@ -219,8 +204,8 @@ StockValue ReadStockValue(const QSqlDatabase &main, int group, StockValueBasis b
         out.name = g.group.isNull() ? QString() : names.value(g.group.toLongLong());
         out.lines = g.rows;
         for (const StockValueLine &l : out.lines)
-            out.total = AsPrinted(out.total + l.total);
-        value.total = AsPrinted(value.total + out.total);
+            out.total = RoundCents(out.total + l.total);
+        value.total = RoundCents(value.total + out.total);
         value.groups << out;
     }
     return value;
@@ -245,7 +230,7 @@ Output StockValueReport(const QSqlDatabase &main, const CompanyValues &company, 
                                      Slot{148, 20, Qt::AlignRight}, Slot{170, right - 170, Qt::AlignRight}});
     const int header = r.addLayout({Slot{0, 40}, Slot{42, 120}});
     const int totals = r.addLayout({Slot{130, 36}, Slot{170, right - 170, Qt::AlignRight}});
-    r.columnTitles = {LineOf(columns,
+    r.columnTitles = {Line::of(columns,
                              {QStringLiteral("CODIGO"), QStringLiteral("PRODUTO"), QStringLiteral("FORNECEDOR"),
                               QStringLiteral("ATUAL"), unitTitle, QStringLiteral("TOTAL")},
                              true),
@@ -256,9 +241,9 @@ Output StockValueReport(const QSqlDatabase &main, const CompanyValues &company, 
 
     for (const StockValueGroup &g : value.groups) {
         Group printed;
-        printed.header.lines = {LineOf(header, {QStringLiteral("GRUPO/FAMILIA: ") + GroupText(g.group), g.name}, true)};
+        printed.header.lines = {Line::of(header, {QStringLiteral("GRUPO/FAMILIA: ") + GroupText(g.group), g.name}, true)};
         for (const StockValueLine &l : g.lines) {
-            printed.details << Block{{LineOf(columns, {l.code, l.name, l.supplier, FormatNumber(QStringLiteral("###0.0"), l.balance),
+            printed.details << Block{{Line::of(columns, {l.code, l.name, l.supplier, FormatNumber(QStringLiteral("###0.0"), l.balance),
                                                        FormatNumber(unitPattern, l.unit),
                                                        FormatNumber(QStringLiteral("##,##0.00"), l.total)})}};
             out.table.rows << QStringList{GroupText(g.group),
@@ -271,11 +256,11 @@ Output StockValueReport(const QSqlDatabase &main, const CompanyValues &company, 
                                           FormatNumber(QStringLiteral("0.00"), l.total)};
         }
         printed.footer.lines = {Line::ruled(),
-                                LineOf(totals, {QStringLiteral("TOTAL "), FormatNumber(QStringLiteral("##,##0.00"), g.total)}, true)};
+                                Line::of(totals, {QStringLiteral("TOTAL "), FormatNumber(QStringLiteral("##,##0.00"), g.total)}, true)};
         r.groups << printed;
     }
     r.summary.lines = {Line::ruled(),
-                       LineOf(totals, {QStringLiteral("TOTAL GERAL"), FormatNumber(QStringLiteral("##,##0.00"), value.total)}, true)};
+                       Line::of(totals, {QStringLiteral("TOTAL GERAL"), FormatNumber(QStringLiteral("##,##0.00"), value.total)}, true)};
     out.report = r;
     return out;
 }
@@ -293,7 +278,7 @@ Output KitListing(const QSqlDatabase &main, const CompanyValues &company, Paper 
     r.pageHeader = {Report::text(r.name, true, 1.4)};
     r.pageHeader << block << Line::ruled();
     const int columns = r.addLayout({Slot{0, 28}, Slot{30, 100}, Slot{134, 30, Qt::AlignRight}});
-    r.columnTitles = {LineOf(columns, {QStringLiteral("CODIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")}, true),
+    r.columnTitles = {Line::of(columns, {QStringLiteral("CODIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")}, true),
                       Line::ruled()};
     out.table.headers = {QStringLiteral("CODIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")};
 
@@ -301,7 +286,7 @@ Output KitListing(const QSqlDatabase &main, const CompanyValues &company, Paper 
     SqlRows rows = RunSql(main, QStringLiteral("SELECT CODIGO, NOME, VALOT FROM KITMASTER ORDER BY CODIGO"));
     while (rows.next()) {
         const QStringList texts{rows.text("CODIGO"), rows.text("NOME"), FormatNumber(QStringLiteral("0.00"), rows.number("VALOT"))};
-        all.details << Block{{LineOf(columns, texts)}};
+        all.details << Block{{Line::of(columns, texts)}};
         out.table.rows << texts;
     }
     r.groups << all;

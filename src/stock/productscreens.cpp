@@ -23,11 +23,6 @@ namespace orlena {
 
 namespace {
 
-QString amountText(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? QString() : FormatNumber(QStringLiteral("0.00"), v.toDouble());
-}
-
 QVariant valueIn(const ColumnValues &row, const char *column)
 {
     for (const ColumnValue &c : row)
@@ -203,7 +198,7 @@ bool ProductRegistry::showProduct(int id)
     m_fields.fill(*row);
     m_currentCode = valueIn(*row, "CODIGO").toString();
     field(QStringLiteral("ID"))->setText(QString::number(id));
-    field(QStringLiteral("ESTGERAL"))->setText(amountText(valueIn(*row, "ESTGERAL")));
+    field(QStringLiteral("ESTGERAL"))->setText(AmountText(valueIn(*row, "ESTGERAL")));
     m_loadedGroup = valueIn(*row, "CLASSE");
     m_loadedGroupIndex = 0;
     if (!m_loadedGroup.isNull())
@@ -241,7 +236,7 @@ void ProductRegistry::refreshList()
     m_listIds.clear();
     for (const ProductListRow &p : products) {
         cells << QStringList{p.code, p.name, p.group.isNull() ? QString() : QString::number(p.group.toInt()),
-                             amountText(p.price)};
+                             AmountText(p.price)};
         m_listIds << p.id;
     }
     m_syncingList = true;
@@ -473,7 +468,7 @@ void ProductLookup::showRows(ItemKind kind, const QString &text, int limit)
     const auto cells = [kind](const QList<LookupRow> &rows) {
         QList<QStringList> list;
         for (const LookupRow &r : rows)
-            list << QStringList{r.code, r.name, amountText(r.value), ItemCodeFor(kind, r.code)};
+            list << QStringList{r.code, r.name, AmountText(r.value), ItemCodeFor(kind, r.code)};
         return list;
     };
     try {

@@ -12,26 +12,14 @@ Output SupplierList(const QSqlDatabase &main, const CompanyValues &company)
     Report r;
     r.name = QStringLiteral("Listegem de Fornecedores");
     r.paper = Paper::A4;
-    const int head = r.addLayout({Slot{0, 20}, Slot{20, 120}, Slot{150, 14}, Slot{164, 26}});
     const int first = r.addLayout({Slot{0, 16, Qt::AlignRight}, Slot{20, 80}, Slot{104, 86}});
     const int second = r.addLayout({Slot{20, 40}, Slot{62, 14}, Slot{78, 22}, Slot{102, 40}, Slot{144, 46}});
     const int third = r.addLayout({Slot{20, 40}, Slot{62, 40}});
-    Line title = Report::text(QStringLiteral("Listegem de Fornecedores"), true, 1.4);
-    Line companyLine;
-    companyLine.layout = head;
-    companyLine.texts = {QStringLiteral("EMPRESA"), company.CompanyName, QStringLiteral("DATA"), ReportDate()};
-    r.pageHeader = {title, companyLine, Line::ruled()};
-    const auto line = [](int layout, QStringList texts, bool bold = false) {
-        Line l;
-        l.layout = layout;
-        l.texts = std::move(texts);
-        l.bold = bold;
-        return l;
-    };
-    r.columnTitles = {line(first, {QStringLiteral("CODIGO"), QStringLiteral("NOME DO FORNECEDOR"), QStringLiteral("ENDEREÇO")}, true),
-                      line(second, {QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"),
+    r.pageHeader = ShortHeader(r, QStringLiteral("Listegem de Fornecedores"), company);
+    r.columnTitles = {Line::of(first, {QStringLiteral("CODIGO"), QStringLiteral("NOME DO FORNECEDOR"), QStringLiteral("ENDEREÇO")}, true),
+                      Line::of(second, {QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"),
                                     QStringLiteral("CNPJ"), QStringLiteral("I.ESTADUAL")}, true),
-                      line(third, {QStringLiteral("TELEFONE"), QStringLiteral("FAX")}, true), Line::ruled()};
+                      Line::of(third, {QStringLiteral("TELEFONE"), QStringLiteral("FAX")}, true), Line::ruled()};
     out.table.headers = {QStringLiteral("CODIGO"), QStringLiteral("NOME DO FORNECEDOR"), QStringLiteral("ENDEREÇO"),
                          QStringLiteral("CIDADE"), QStringLiteral("ESTADO"), QStringLiteral("CEP"), QStringLiteral("CNPJ"),
                          QStringLiteral("I.ESTADUAL"), QStringLiteral("TELEFONE"), QStringLiteral("FAX")};
@@ -41,10 +29,10 @@ Output SupplierList(const QSqlDatabase &main, const CompanyValues &company)
     while (rows.next()) {
         const QString code = rows.text("CODIGO");
         Block b;
-        b.lines = {line(first, {code, rows.text("NOME"), rows.text("ENDERECO")}),
-                   line(second, {rows.text("CIDADE"), rows.text("ESTADO"), rows.text("CEP"), rows.text("CNPJ"),
+        b.lines = {Line::of(first, {code, rows.text("NOME"), rows.text("ENDERECO")}),
+                   Line::of(second, {rows.text("CIDADE"), rows.text("ESTADO"), rows.text("CEP"), rows.text("CNPJ"),
                                  rows.text("ESTADUAL")}),
-                   line(third, {rows.text("FONE"), rows.text("FAX")})};
+                   Line::of(third, {rows.text("FONE"), rows.text("FAX")})};
         all.details << b;
         out.table.rows << QStringList{code, rows.text("NOME"), rows.text("ENDERECO"), rows.text("CIDADE"),
                                       rows.text("ESTADO"), rows.text("CEP"), rows.text("CNPJ"), rows.text("ESTADUAL"),

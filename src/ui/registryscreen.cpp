@@ -1,6 +1,5 @@
 #include "ui/registryscreen.h"
 
-#include "common/numberformat.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
 
@@ -20,7 +19,7 @@ RegistryScreen::RegistryScreen(Session &session, const Options &options, QWidget
     connect(m_navigation, &NavigationButtons::moved, this, [this](Move m) { move(m); });
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("codigo"));
-    m_code->setMaxLength(options.sixDigits ? 9 : 4);
+    m_code->setMaxLength(9);
     m_code->setFixedWidth(WidthForChars(m_code, 8));
     WhenLeft(m_code, [this] { leaveCode(); });
 }
@@ -45,8 +44,6 @@ void RegistryScreen::reject()
 
 QString RegistryScreen::codeText(const QVariant &code) const
 {
-    if (!m_options.sixDigits)
-        return FormatNumber(QStringLiteral("00"), code.toDouble());
     return CodeText6(code);
 }
 

@@ -26,7 +26,6 @@ public:
         QString caption;          // window caption
         QString header;           // heading strip
         QString notFoundQuestion; // asked when a typed code is not on file
-        bool sixDigits = true;    // codes shown "000123" (payment methods use two digits)
     };
 
     QLineEdit *codeField() const { return m_code; }
