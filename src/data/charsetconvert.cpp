@@ -22,21 +22,15 @@ QString utf8Type(const CatalogColumn &c)
 {
     if (c.isTextBlob())
         return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8");
-    return QStringLiteral("%1(%2) CHARACTER SET UTF8").arg(c.fieldType == 14 ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR")).arg(c.width());
+    return QStringLiteral("%1(%2) CHARACTER SET UTF8").arg(c.fieldType == FieldType::Char ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR")).arg(c.width());
 }
 
-QString noneType(const CatalogColumn &c)
+// The column's text as a variable of another character set.
+QString varcharIn(const CatalogColumn &c, const char *charset)
 {
     if (c.isTextBlob())
-        return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET NONE");
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET NONE").arg(c.width());
-}
-
-QString win1252Type(const CatalogColumn &c)
-{
-    if (c.isTextBlob())
-        return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET WIN1252");
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1252").arg(c.width());
+        return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET %1").arg(QLatin1String(charset));
+    return QStringLiteral("VARCHAR(%1) CHARACTER SET %2").arg(c.width()).arg(QLatin1String(charset));
 }
 
 struct IndexDef {
@@ -108,13 +102,13 @@ QString copyBlock(const QString &table, const QList<CatalogColumn> &columns)
     QStringList selectList, intoList, setList, decide;
     for (int i = 0; i < columns.size(); ++i) {
         const CatalogColumn &c = columns.at(i);
-        declare += QStringLiteral("DECLARE R%1 %2;\nDECLARE U%1 %3;\n").arg(i).arg(noneType(c), utf8Type(c));
+        declare += QStringLiteral("DECLARE R%1 %2;\nDECLARE U%1 %3;\n").arg(i).arg(varcharIn(c, "NONE"), utf8Type(c));
         selectList << c.name;
         intoList << QStringLiteral(":R%1").arg(i);
         setList << QStringLiteral("%1 = :U%2").arg(newName(c.name)).arg(i);
         decide << QStringLiteral("BEGIN U%1 = CAST(R%1 AS %2); WHEN ANY DO U%1 = CAST(R%1 AS %3); END\n")
                       .arg(i)
-                      .arg(utf8Type(c), win1252Type(c));
+                      .arg(utf8Type(c), varcharIn(c, "WIN1252"));
     }
     return QStringLiteral("EXECUTE BLOCK AS\n%1BEGIN\nFOR SELECT RDB$DB_KEY, %2 FROM %3 INTO :K, %4 DO BEGIN\n%5"
                           "UPDATE %3 SET %6 WHERE RDB$DB_KEY = :K;\nEND\nEND")

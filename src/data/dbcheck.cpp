@@ -26,9 +26,7 @@ QStringList RawTextColumns(const Catalog &catalog)
 
 namespace {
 
-// Firebird's field type codes.
-constexpr int SmallInt = 7, Integer = 8, Float = 10, Date = 12, Char = 14, BigInt = 16, Double = 27,
-              Timestamp = 35, Varchar = 37, Blob = 261;
+using namespace FieldType;
 
 QString typeName(const CatalogColumn &c)
 {

@@ -11,6 +11,12 @@
 
 namespace orlena {
 
+// Firebird's field type codes (RDB$FIELDS.RDB$FIELD_TYPE).
+namespace FieldType {
+inline constexpr int SmallInt = 7, Integer = 8, Float = 10, Date = 12, Char = 14, BigInt = 16, Double = 27,
+                     Timestamp = 35, Varchar = 37, Blob = 261;
+}
+
 struct CatalogColumn {
     QString name;
     int position = 0;
@@ -20,8 +26,8 @@ struct CatalogColumn {
     int charLength = 0; // 0 when the catalog does not say (character set NONE, numbers)
     QString charset;    // empty for columns without text
 
-    bool isText() const { return fieldType == 37 || fieldType == 14; }
-    bool isTextBlob() const { return fieldType == 261 && subType == 1; }
+    bool isText() const { return fieldType == FieldType::Varchar || fieldType == FieldType::Char; }
+    bool isTextBlob() const { return fieldType == FieldType::Blob && subType == 1; }
     // Characters the column takes: its character length, or its bytes where the catalog has no
     // character length (character set NONE counts one byte per character).
     int width() const { return charLength > 0 ? charLength : byteLength; }

@@ -34,6 +34,26 @@ bool codeUsedByAnother(const QSqlDatabase &db, const QString &code, int id)
         .has_value();
 }
 
+// Runs `work` in one transaction for product `id` taking `code` (empty: no code is taken). A
+// code another product holds is refused; one another desk stored meanwhile is told as such.
+template <typename Work>
+void withProductCode(const QSqlDatabase &db, const QString &code, int id, Work work)
+{
+    try {
+        RunInTransaction(db, [&](const QSqlDatabase &tx) {
+            if (!code.isEmpty() && codeUsedByAnother(tx, code, id))
+                throw CodeTaken(codeTakenText(code), 0);
+            work(tx);
+        });
+    } catch (const CodeTaken &) {
+        throw;
+    } catch (const DbError &e) {
+        if (!code.isEmpty() && isDuplicateCode(e))
+            throw CodeTaken(codeJustTakenText(code), 0);
+        throw;
+    }
+}
+
 // Texts as a product keeps them: trimmed, in capitals.
 QVariant productText(const QVariant &v)
 {
@@ -164,20 +184,10 @@ int SaveProductChanges(const QSqlDatabase &main, int id, const ColumnValues &loa
     changed = ChangedColumns(loaded, changed);
     if (changed.isEmpty())
         return 0;
-    try {
-        RunInTransaction(main, [&](const QSqlDatabase &tx) {
-            if (!newCode.isEmpty() && codeUsedByAnother(tx, newCode, id))
-                throw CodeTaken(codeTakenText(newCode), 0);
-            if (UpdateRows(tx, QStringLiteral("PRODUTOS"), changed, {{"ID", id}}) == 0)
-                throw DbError(QStringLiteral("Este produto foi excluído em outra estação; nada foi gravado."));
-        });
-    } catch (const CodeTaken &) {
-        throw;
-    } catch (const DbError &e) {
-        if (!newCode.isEmpty() && isDuplicateCode(e))
-            throw CodeTaken(codeJustTakenText(newCode), 0);
-        throw;
-    }
+    withProductCode(main, newCode, id, [&](const QSqlDatabase &tx) {
+        if (UpdateRows(tx, QStringLiteral("PRODUTOS"), changed, {{"ID", id}}) == 0)
+            throw DbError(QStringLiteral("Este produto foi excluído em outra estação; nada foi gravado."));
+    });
     return int(changed.size());
 }
 
@@ -223,21 +233,11 @@ int CreateProduct(Connections &connections, const NewProduct &product)
         return insertWithIdAsCode(connections, columns);
     const QSqlDatabase db = connections.db(Db::Main);
     const int id = AllocateId(connections, QStringLiteral("PRODUTOS"));
-    try {
-        RunInTransaction(db, [&](const QSqlDatabase &tx) {
-            if (codeUsedByAnother(tx, code, id))
-                throw CodeTaken(codeTakenText(code), 0);
-            ColumnValues row{{"ID", id}, {"CODIGO", code}};
-            row << columns;
-            InsertRow(tx, QStringLiteral("PRODUTOS"), row);
-        });
-    } catch (const CodeTaken &) {
-        throw;
-    } catch (const DbError &e) {
-        if (isDuplicateCode(e))
-            throw CodeTaken(codeJustTakenText(code), 0);
-        throw;
-    }
+    withProductCode(db, code, id, [&](const QSqlDatabase &tx) {
+        ColumnValues row{{"ID", id}, {"CODIGO", code}};
+        row << columns;
+        InsertRow(tx, QStringLiteral("PRODUTOS"), row);
+    });
     return id;
 }
 
