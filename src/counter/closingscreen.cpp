@@ -330,9 +330,7 @@ bool ClosingScreen::showClient(int code, int labelChars)
 
 void ClosingScreen::clientByCode()
 {
-    bool ok = false;
-    const int code = m_clientCode->text().trimmed().toInt(&ok);
-    if (!showClient(ok ? code : -1, 15)) {
+    if (!showClient(CodeNumber(m_clientCode->text()).value_or(-1), 15)) {
         m_clientCode->setFocus(Qt::OtherFocusReason);
         m_clientCode->selectAll();
     }
@@ -435,9 +433,7 @@ void ClosingScreen::amountLeft()
 
 void ClosingScreen::closeComanda()
 {
-    bool ok = false;
-    const int client = m_clientCode->text().trimmed().toInt(&ok);
-    m_closingClient = ok ? client : 0;
+    m_closingClient = CodeNumber(m_clientCode->text()).value_or(0);
     std::optional<double> fee = ParseNumberText(m_fee->text());
     if (!fee) {
         m_fee->setText(QStringLiteral("0"));

@@ -119,10 +119,10 @@ ReceiptsDialog::~ReceiptsDialog() = default;
 
 void ReceiptsDialog::locate()
 {
-    bool whole = false;
-    const int number = m_number->text().trimmed().toInt(&whole);
-    if (!whole)
+    const std::optional<int> typed = CodeNumber(m_number->text());
+    if (!typed)
         return;
+    const int number = *typed;
     m_number->setText(QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
     try {
         if (const std::optional<ComandaHeader> found = FindComanda(m_session.main(), number)) {
