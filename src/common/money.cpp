@@ -55,7 +55,7 @@ std::optional<Money> Money::Parse(const QString &text)
     if (integer.size() > 9)
         return std::nullopt;
     const bool roundUp = fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5');
-    fraction = (fraction + QStringLiteral("00")).left(2);
+    fraction = QString(fraction + QStringLiteral("00")).left(2);
     qint64 cents = integer.toLongLong() * 100 + fraction.toLongLong() + (roundUp ? 1 : 0);
     if (cents > MaxCents)
         return std::nullopt;
