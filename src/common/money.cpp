@@ -13,12 +13,15 @@ namespace {
 
 constexpr qint64 Micro = 1'000'000;
 
+// Products of cents and millionths pass 2^63; the compiler's 128-bit integer holds them.
+__extension__ typedef __int128 Wide;
+
 // numerator / denominator rounded half away from zero; denominator > 0.
-qint64 DivideRounded(__int128 numerator, __int128 denominator)
+qint64 DivideRounded(Wide numerator, Wide denominator)
 {
     const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 q = (magnitude + denominator / 2) / denominator;
+    const Wide magnitude = negative ? -numerator : numerator;
+    const Wide q = (magnitude + denominator / 2) / denominator;
     return qint64(negative ? -q : q);
 }
 
@@ -69,12 +72,12 @@ QString Money::text() const
 
 Money Money::times(double quantity) const
 {
-    return FromCents(DivideRounded(__int128(m_cents) * Millionths(quantity), Micro));
+    return FromCents(DivideRounded(Wide(m_cents) * Millionths(quantity), Micro));
 }
 
 Money Money::percentOf(double percent) const
 {
-    return FromCents(DivideRounded(__int128(m_cents) * Millionths(percent), __int128(Micro) * 100));
+    return FromCents(DivideRounded(Wide(m_cents) * Millionths(percent), Wide(Micro) * 100));
 }
 
 } // namespace orlena

@@ -40,8 +40,9 @@ TEST(Money, ParsesTypedAmounts)
     for (const Case &c : cases) {
         const std::optional<Money> m = Money::Parse(QString::fromUtf8(c.text));
         ASSERT_EQ(m.has_value(), c.cents.has_value()) << c.text;
-        if (m)
+        if (m) {
             EXPECT_EQ(m->cents(), *c.cents) << c.text;
+        }
     }
 }
 
