@@ -66,6 +66,7 @@ protected:
 
 private:
     enum class CaptionForm { Plain, Framed, WithClient };
+    static QLabel *captionOver(const QString &text, QWidget *parent);
 
     void buildRibbon();
     QWidget *buildEntryBand();
@@ -82,16 +83,18 @@ private:
     std::optional<int> openNew(int number, bool automatic);
     // The current comanda shown again: its number in the field, its lines, total and plain caption.
     void showCurrentComanda();
+    // The entry band (counterentry.cpp).
     void itemEntered();
     void lookUpItem();
     void addLine();
+    void changeAttendant();
+    void searchProduct();
+    void searchKit();
+    void showItem(const Item &item);
     void showComanda(int number);
     void deleteLine();
     void deleteComanda();
     void changeClient();
-    void changeAttendant();
-    void searchProduct();
-    void searchKit();
     void cashCommand();
     void closePayment();
 
@@ -103,7 +106,6 @@ private:
     void showTotal();
     void showCaption(CaptionForm form);
     void showHistory();
-    void showItem(const Item &item);
     void say(const QString &text);
     bool ask(const QString &text);
     // The number the number field holds; std::nullopt when it is empty or not a number.
