@@ -10,6 +10,7 @@
 #include "app/settingsfiles.h"
 #include "labels/barcodelabelscreens.h"
 #include "labels/mailinglabelscreens.h"
+#include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
 #include "counter/counterscreen.h"
 #include "counter/cancelsalescreen.h"
@@ -218,6 +219,8 @@ void MainWindow::bindActions()
     addScreen<ReturnLabelScreen>(QStringLiteral("returnlabels"));
     m_actions.insert(QStringLiteral("counter"), [this]() { openCounter(); });
     addScreen<CashSessionScreen>(QStringLiteral("cash"));
+    addScreen<DailyClosingScreen>(QStringLiteral("cashprint"));
+    addScreen<DailyClosingScreen>(QStringLiteral("dayclosing"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));

@@ -1,5 +1,6 @@
 #include "counter/counterscreen.h"
 
+#include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
 #include "clients/clientscreens.h"
 #include "common/numberformat.h"
@@ -161,7 +162,7 @@ void CounterScreen::buildRibbon()
     add(SalesGroup[6], "edit-find", [this] { searchKit(); });
     add(SalesGroup[7], "x-office-address-book", nullptr);
     add(CashGroup[0], "system-lock-screen", [this] { cashCommand(); });
-    add(CashGroup[1], "document-print", nullptr);
+    add(CashGroup[1], "document-print", [this] { printCash(); });
     add(CashGroup[2], "document-print-preview", [this] {
         ReceiptReprintScreen screen(m_session, this);
         screen.exec();
@@ -630,6 +631,16 @@ void CounterScreen::cashCommand()
     reloadComandas();
     showCurrentComanda();
     readCash();
+}
+
+void CounterScreen::printCash()
+{
+    if (!GateRightCheck(m_session, 2, this)) {
+        ShowUnauthorized(this);
+        return;
+    }
+    DailyClosingScreen screen(m_session, this);
+    screen.exec();
 }
 
 void CounterScreen::closePayment()

@@ -96,6 +96,8 @@ private:
     void deleteComanda();
     void changeClient();
     void cashCommand();
+    // "Imprimir Mov Caixa": the daily closing, for whoever passes the gate with the right to print the cash.
+    void printCash();
     void closePayment();
 
     // Rows and what is shown from them.

@@ -1,6 +1,7 @@
 // orlena-admin report: any report of the program written to PDF, its rows to a CSV file, or a
 // text list to the standard output, from the same logic the screens use.
 #include "admin.h"
+#include "cash/dailyclosing.h"
 #include "clients/followup.h"
 #include "reportargs.h"
 #include "data/session.h"
@@ -11,6 +12,7 @@
 #include "stock/productreports.h"
 #include "stock/supplierlist.h"
 
+#include <QSaveFile>
 #include <functional>
 
 namespace orlena::admin {
@@ -160,6 +162,36 @@ std::pair<QDate, QDate> Period(const ReportArgs &args)
     return {*args.date("from"), *args.date("to")};
 }
 
+// --cash: one session number, 0 or more.
+int CashOf(const ReportArgs &args)
+{
+    if (!args.isSet("cash"))
+        throw BadOption{QStringLiteral("--cash: informe o número do caixa.")};
+    const std::optional<int> n = SessionNumberOf(args.value("cash"));
+    if (!n || *n < 0)
+        throw BadOption{QStringLiteral("--cash: o número do caixa é um número inteiro de 0 ou mais: \"%1\".")
+                            .arg(args.value("cash"))};
+    return *n;
+}
+
+// --cash as a range of sessions, INICIAL-FINAL (or one session); the last not below the first.
+std::pair<int, int> CashRangeOf(const ReportArgs &args)
+{
+    if (!args.isSet("cash"))
+        throw BadOption{QStringLiteral("--cash: informe a faixa de caixas como INICIAL-FINAL, por exemplo 12-20.")};
+    const QStringList bounds = args.value("cash").split(QLatin1Char('-'));
+    if (bounds.size() > 2)
+        throw BadOption{QStringLiteral("--cash: informe a faixa de caixas como INICIAL-FINAL, por exemplo 12-20.")};
+    const std::optional<int> first = SessionNumberOf(bounds.at(0));
+    const std::optional<int> last = SessionNumberOf(bounds.value(bounds.size() - 1));
+    if (!first || !last || *first < 0 || *last < 0)
+        throw BadOption{QStringLiteral("--cash: os números dos caixas são números inteiros de 0 ou mais: \"%1\".")
+                            .arg(args.value("cash"))};
+    if (*last < *first)
+        throw BadOption{QStringLiteral("--cash: o caixa final (%1) é menor que o inicial (%2).").arg(*last).arg(*first)};
+    return {*first, *last};
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -190,6 +222,10 @@ const std::vector<ReportDef> &Reports()
          [](Connections &c, const CompanyValues &, const ReportArgs &args) {
              const auto [from, to] = Period(args);
              return DueEmails(c.db(Db::Main), c.db(Db::History), from, to);
+         }},
+        {"daily-closing", "fechamento do caixa --cash N: a página de 80 colunas (carta); --text: as 40 colunas",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return DailyClosingReport(c.db(Db::Main), company, CashOf(args));
          }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
@@ -239,6 +275,18 @@ QString Help()
         .arg(names, ReportArgs::help(), TargetHelp(QStringLiteral("de onde ler")));
 }
 
+// The lines of a text, each ended by a line break, in UTF-8.
+bool WriteTextFile(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = text.isEmpty() ? QByteArray() : (text + QLatin1Char('\n')).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int RunReport(const QStringList &args)
@@ -274,13 +322,24 @@ int RunReport(const QStringList &args)
                 out() << "\n";
         }
         QString error;
-        const bool pdfWanted = options.isSet("pdf") || (!options.isSet("csv") && (result.report || result.labels));
+        const bool pdfWanted =
+            options.isSet("pdf") || (!options.isSet("csv") && !options.isSet("text") && (result.report || result.labels));
         if (pdfWanted && (result.report || result.labels)) {
             const QString pdf = options.isSet("pdf") ? options.value("pdf") : name + QStringLiteral(".pdf");
             const report::Pages pages =
                 result.report ? report::PagesOf(*result.report) : report::PagesOf(*result.labels);
             if (!report::WritePdf(pages, pdf, &error)) {
                 err() << error << "\n";
+                return Failed;
+            }
+        }
+        if (options.isSet("text")) {
+            if (result.text.isNull() || !result.report) {
+                err() << "--text vale só para o fechamento do caixa (daily-closing).\n";
+                return Usage;
+            }
+            if (!WriteTextFile(options.value("text"), result.text, &error)) {
+                err() << "Não foi possível gravar " << options.value("text") << ": " << error << "\n";
                 return Failed;
             }
         }

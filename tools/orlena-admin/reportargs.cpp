@@ -13,6 +13,8 @@ struct OptionDef {
 const OptionDef Options[] = {
     {"pdf", "ARQUIVO", "grava as páginas do relatório neste arquivo PDF"},
     {"csv", "ARQUIVO", "grava as linhas do relatório neste arquivo (UTF-8, separado por \";\", vírgula decimal)"},
+    {"text", "ARQUIVO", "grava o texto de 40 colunas do fechamento do caixa neste arquivo (UTF-8)"},
+    {"cash", "N|INICIAL-FINAL", "número do caixa, ou a faixa de caixas"},
     {"group", "CODIGO", "grupo/família (0000 = todos, o padrão)"},
     {"month", "MES", "mês (1 a 12)"},
     {"from", "DD/MM/AA", "data inicial"},

@@ -1,0 +1,174 @@
+#include "cash/cashreportscreens.h"
+
+#include "cash/cashscreens.h"
+#include "cash/cashsession.h"
+#include "cash/dailyclosing.h"
+#include "counter/countersettings.h"
+#include "counter/receiptoutput.h"
+#include "report/render.h"
+#include "ui/failure.h"
+#include "ui/fields.h"
+#include "ui/form.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orlena {
+
+ClosingTextOutput ClosingTextOutputFor(bool preview, const QString &receiptPrinter)
+{
+    if (preview)
+        return ClosingTextOutput::Viewer;
+    const QString printer = receiptPrinter.trimmed();
+    if (printer == QLatin1String("Visualizar"))
+        return ClosingTextOutput::Viewer;
+    if (printer == QLatin1String("Nao Imprimir"))
+        return ClosingTextOutput::Nothing;
+    return ClosingTextOutput::Printer;
+}
+
+namespace {
+
+// The tooltip of every cash report's "Imprimir".
+QString PrintTip()
+{
+    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\n"
+                          "talves seja necessario configurar a impressora\nno menu \"Configuração da impressora\"");
+}
+
+// A session number field: digits only, with the cash picker's button beside it (picture only),
+// which puts the session chosen in the field, "0" when none was.
+std::pair<QLineEdit *, QToolButton *> SessionField(const QSqlDatabase &main, const char *objectName, QWidget *parent,
+                                                   QHBoxLayout *row)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setMaxLength(9);
+    field->setFixedWidth(WidthForChars(field, 10));
+    field->setAlignment(Qt::AlignRight);
+    auto *pick = new QToolButton(parent);
+    pick->setObjectName(QLatin1String(objectName) + QStringLiteral("_ver"));
+    pick->setIcon(QIcon::fromTheme(QStringLiteral("system-search"),
+                                   parent->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    pick->setToolTip(QStringLiteral("Ver Caixas"));
+    pick->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(pick, &QToolButton::clicked, parent, [main, field, parent] {
+        field->setText(QString::number(PickCashSession(main, parent)));
+        field->setFocus();
+    });
+    row->addWidget(field);
+    row->addWidget(pick);
+    return {field, pick};
+}
+
+QRadioButton *Choice(const QString &caption, const char *objectName, QWidget *parent)
+{
+    auto *b = new QRadioButton(caption, parent);
+    b->setObjectName(QLatin1String(objectName));
+    return b;
+}
+
+} // namespace
+
+DailyClosingScreen::DailyClosingScreen(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("Fechamento do Caixa"));
+    setModal(true);
+    ScreenFrame frame(this, QStringLiteral("Relatório Fechamento do Caixa"));
+    FormRows rows(this);
+    auto *numberRow = new QHBoxLayout;
+    std::tie(m_number, m_pick) = SessionField(m_session.main(), "caixa", this, numberRow);
+    numberRow->addStretch();
+    rows.add(QStringLiteral("Numero do caixa"), numberRow, m_number);
+    frame.body()->addLayout(rows.layout());
+
+    auto *kinds = new QGroupBox(QStringLiteral("| Tipos de Relatorios |"), this);
+    auto *kindsLayout = new QVBoxLayout(kinds);
+    m_short = Choice(QStringLiteral("1 - Resumido 40 (Mini Impressora)"), "resumido", kinds);
+    m_full = Choice(QStringLiteral("2 - Completo  80 Colulas  (jato de tinta)"), "completo", kinds);
+    kindsLayout->addWidget(m_short);
+    kindsLayout->addWidget(m_full);
+    auto *kindGroup = new QButtonGroup(this);
+    kindGroup->addButton(m_short);
+    kindGroup->addButton(m_full);
+    m_short->setChecked(true);
+    frame.body()->addWidget(kinds);
+
+    auto *outputs = new QGroupBox(QStringLiteral("Opção de Impressão"), this);
+    auto *outputsLayout = new QHBoxLayout(outputs);
+    m_preview = Choice(QStringLiteral("Visualizar"), "visualizar", outputs);
+    m_printOut = Choice(QStringLiteral("Imprimir"), "imprimir_opcao", outputs);
+    outputsLayout->addWidget(m_preview);
+    outputsLayout->addWidget(m_printOut);
+    outputsLayout->addStretch();
+    auto *outputGroup = new QButtonGroup(this);
+    outputGroup->addButton(m_preview);
+    outputGroup->addButton(m_printOut);
+    m_preview->setChecked(true);
+    frame.body()->addWidget(outputs);
+    frame.body()->addStretch();
+
+    m_print = frame.addButton(QStringLiteral("Imprimir"), "imprimir");
+    m_print->setToolTip(PrintTip());
+    QPushButton *back = frame.addButton(QStringLiteral("Retornar"), "retornar");
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_print, &QPushButton::clicked, this, &DailyClosingScreen::print);
+    EnterMovesTo(m_number, m_print);
+
+    int open = 0;
+    try {
+        open = ReadCashState(m_session.main()).number;
+    } catch (const std::exception &e) {
+        ShowFailure(e, this);
+    }
+    m_number->setText(QString::number(open));
+    m_number->setFocus();
+    m_number->selectAll();
+    resize(440, 300);
+}
+
+void DailyClosingScreen::print()
+{
+    // A field left empty (or holding what is no number) is session 0, as it always was.
+    const int number = SessionNumberOrZero(m_number->text());
+    m_number->setText(QString::number(number));
+    try {
+        if (m_full->isChecked()) {
+            const DailyClosing closing = ReadDailyClosing(m_session.main(), number, true);
+            const report::Report pages = DailyClosingPages(closing, LoadCompanyValues(m_session.main()));
+            report::ShowPreview(report::PagesOf(pages), this);
+            return;
+        }
+        const DailyClosing closing = ReadDailyClosing(m_session.main(), number, false);
+        const QStringList lines = DailyClosingText(closing, m_session.company, m_session.printer.NormalPitchCode);
+        const CounterSettings settings = LoadCounterSettings();
+        switch (ClosingTextOutputFor(m_preview->isChecked(), settings.ReceiptPrinter)) {
+        case ClosingTextOutput::Viewer: {
+            ReceiptViewer viewer(lines, ViewerFontSize(), this);
+            viewer.exec();
+            break;
+        }
+        case ClosingTextOutput::Nothing: break;
+        case ClosingTextOutput::Printer: {
+            const report::TextDocument doc{QStringLiteral("Movimento do Caixa"), lines, double(settings.fontSize())};
+            QString error;
+            if (!report::PrintDirect(report::PagesOf(doc), settings.ReceiptPrinter, &error))
+                ShowFailure(error, this);
+            break;
+        }
+        }
+    } catch (const std::exception &e) {
+        ShowFailure(e, this);
+    }
+}
+
+} // namespace orlena
