@@ -36,5 +36,7 @@ int RunCheck(const QStringList &args);
 int RunConvert(const QStringList &args);
 int RunReport(const QStringList &args);
 int RunDemo(const QStringList &args);
+int RunBackup(const QStringList &args);
+int RunRestore(const QStringList &args);
 
 } // namespace orlena::admin

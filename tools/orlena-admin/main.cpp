@@ -18,6 +18,8 @@ const char *const GeneralHelp =
     "  convert   converte o texto de bancos antigos sem conjunto de caracteres (NONE)\n"
     "  report    escreve um relatório em PDF, suas linhas em CSV, ou uma lista de e-mails\n"
     "  demo      preenche bancos novos com um salão de demonstração, e lança vendas nele\n"
+    "  backup    faz uma cópia de segurança dos cinco bancos (gbak), com verificação opcional\n"
+    "  restore   restaura uma cópia de segurança em bancos novos e confere as linhas\n"
     "\n"
     "Use \"orlena-admin <comando> --help\" para ver as opções de cada comando.\n";
 } // namespace
@@ -53,6 +55,10 @@ int main(int argc, char **argv)
         return RunReport(args);
     if (command == QLatin1String("demo"))
         return RunDemo(args);
+    if (command == QLatin1String("backup"))
+        return RunBackup(args);
+    if (command == QLatin1String("restore"))
+        return RunRestore(args);
     err() << "Comando desconhecido: " << command << "\n\n" << QString::fromUtf8(GeneralHelp);
     return Usage;
 }
