@@ -53,16 +53,16 @@ struct Salon : bench::BenchDatabases {
     }
 
     // A comanda of ten lines: four plain, three kits, three combined.
-    double openComanda(int number)
+    Money openComanda(int number)
     {
         OpenComanda(*conns, number, 1, 1);
         for (int i = 1; i <= 4; ++i)
-            AddLine(*conns, number, {QString::number(i), QStringLiteral("ITEM"), 1, 10.0 * i, 1, false});
+            AddLine(*conns, number, {QString::number(i), QStringLiteral("ITEM"), 1, Money::FromCents(1000 * i), 1, false});
         for (int k = 1; k <= 3; ++k)
-            AddLine(*conns, number, {QStringLiteral("*K%1").arg(k), QStringLiteral("KIT"), 1, 80, 1, false});
+            AddLine(*conns, number, {QStringLiteral("*K%1").arg(k), QStringLiteral("KIT"), 1, Money::FromCents(8000), 1, false});
         for (int i = 1; i <= 3; ++i)
-            AddLine(*conns, number, {QStringLiteral("/%1/%2/").arg(i + 10).arg(i + 11), QStringLiteral("MISTO"), 1, 30, 1, false});
-        return 100 + 240 + 90;
+            AddLine(*conns, number, {QStringLiteral("/%1/%2/").arg(i + 10).arg(i + 11), QStringLiteral("MISTO"), 1, Money::FromCents(3000), 1, false});
+        return Money::FromCents((100 + 240 + 90) * 100);
     }
 };
 
@@ -93,13 +93,13 @@ void BM_CloseComanda(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const int number = s.nextComanda++;
-        const double total = s.openComanda(number);
+        const Money total = s.openComanda(number);
         ClosingInput in;
         in.comanda = number;
         in.clientCode = 1;
         in.clientName = QStringLiteral("MARIA");
         in.linesTotal = total;
-        in.methodAmounts = {{1, 200.0}, {3, total - 200}};
+        in.methodAmounts = {{1, Money::FromCents(20000)}, {3, total - Money::FromCents(20000)}};
         in.today = QDate::currentDate();
         state.ResumeTiming();
         benchmark::DoNotOptimize(CloseComanda(*s.conns, in));
@@ -255,7 +255,7 @@ void BM_AddLineAndRefresh(benchmark::State &state)
     const int number = s.nextComanda++;
     OpenComanda(*s.conns, number, 1, 1);
     for (auto _ : state) {
-        AddLine(*s.conns, number, {QStringLiteral("1"), QStringLiteral("ITEM"), 1, 10, 1, false});
+        AddLine(*s.conns, number, {QStringLiteral("1"), QStringLiteral("ITEM"), 1, Money::FromCents(1000), 1, false});
         benchmark::DoNotOptimize(ComandaLines(s.main(), number));
     }
 }

@@ -10,13 +10,18 @@
 
 namespace orlena {
 
-bool DiscountAllowed(double discount, double linesTotal)
+bool DiscountAllowed(Money discount, Money linesTotal)
 {
-    return discount >= 0 && RoundCents(discount) <= RoundCents(linesTotal);
+    return discount >= Money() && discount <= linesTotal;
+}
+
+bool FeeAllowed(double fee)
+{
+    return fee >= 0 && fee <= 100;
 }
 
 namespace {
-// The stored amounts keep three decimals, as the books always had them.
+// A quantity keeps three decimals, as the books always had them.
 double Round3(double value)
 {
     return SqlNumber3(value).toDouble();
@@ -32,41 +37,35 @@ QString PlainNumber(double value)
 }
 } // namespace
 
-Balance PaymentBalance(double amountDue, double alreadyPaid, const QList<PaymentRow> &rows)
+Balance PaymentBalance(Money amountDue, Money alreadyPaid, const QList<PaymentRow> &rows)
 {
-    double sum = 0;
+    Money d = amountDue - alreadyPaid;
     for (const PaymentRow &r : rows)
-        sum += r.amount;
-    const double d = RoundCents(amountDue - alreadyPaid - sum);
-    return d >= 0 ? Balance{true, d} : Balance{false, -d};
+        d -= r.amount;
+    return d >= Money() ? Balance{true, d} : Balance{false, -d};
 }
 
-PaymentCheck CheckPayment(double amountDue, const QList<PaymentRow> &rows, const QList<int> &methodsOnFile)
+PaymentCheck CheckPayment(Money amountDue, const QList<PaymentRow> &rows, const QList<int> &methodsOnFile)
 {
     PaymentCheck c;
     for (const PaymentRow &r : rows)
-        if (r.amount > 0 && methodsOnFile.contains(r.methodCode))
+        if (r.amount > Money() && methodsOnFile.contains(r.methodCode))
             c.methodAmounts[r.methodCode] += r.amount;
-    double paid = 0;
-    for (double a : std::as_const(c.methodAmounts))
-        paid += a;
-    c.due = RoundCents(amountDue);
-    c.paid = RoundCents(paid);
+    for (Money a : std::as_const(c.methodAmounts))
+        c.paid += a;
+    c.due = amountDue;
     if (c.paid < c.due)
         return c;
     c.covers = true;
-    const double d = amountDue - paid;
-    if (d < 0) {
-        c.change = RoundCents(-d);
-        if (methodsOnFile.contains(1))
-            c.methodAmounts[1] -= -d;
-    }
+    c.change = c.paid - c.due;
+    if (!c.change.isZero() && methodsOnFile.contains(1))
+        c.methodAmounts[1] -= c.change;
     return c;
 }
 
-double NetValue(double amount, double fee)
+Money NetValue(Money amount, double fee)
 {
-    return fee > 0 ? amount * (1 - fee / 100) : amount;
+    return fee > 0 ? amount - amount.percentOf(fee) : amount;
 }
 
 ComandaGone::ComandaGone(int comanda)
@@ -74,13 +73,15 @@ ComandaGone::ComandaGone(int comanda)
 {
 }
 
-ComandaChanged::ComandaChanged(int comanda, double shown, double now)
+ComandaChanged::ComandaChanged(int comanda, Money shown, Money now)
     : DbError(QStringLiteral("Os lançamentos do Serviço %1 mudaram em outra estação (total %2, agora %3).\r\n"
                              "Confira a conta e feche de novo.")
                   .arg(comanda)
-                  .arg(FormatNumber(QStringLiteral("0.00"), shown), FormatNumber(QStringLiteral("0.00"), now)))
+                  .arg(shown.text(), now.text()))
 {
 }
+
+AmountRefused::AmountRefused(const QString &text) : DbError(text) {}
 
 CashClosed::CashClosed() : DbError(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |")) {}
 
@@ -90,7 +91,7 @@ struct Line {
     QString code;
     QString name;
     double quantity = 0;
-    double price = 0;
+    Money price;
     int staff = 0;
     QString staffName;
     double percent = 0; // the product's commission percentage (PESO)
@@ -107,6 +108,11 @@ public:
 
     ClosedSale run()
     {
+        if (!FeeAllowed(m_in.fee))
+            throw AmountRefused(FeeRefusedText);
+        if (!DiscountAllowed(m_in.discount, m_in.linesTotal))
+            throw AmountRefused(QStringLiteral("Descontos: o desconto deve ficar entre 0 e o total da conta (%1).")
+                                    .arg(m_in.linesTotal.text()));
         // The comanda is taken first: a second desk closing it too waits here and then finds it
         // gone, instead of posting it twice.
         SqlRows header = RunSql(m_db, QStringLiteral("SELECT VENDEDOR, MESA, CLIENTE FROM CABMESA WHERE MESA = ? WITH LOCK"),
@@ -117,10 +123,10 @@ public:
         m_headerClient = header.value("CLIENTE");
         header.finish();
         readLines();
-        double total = 0;
+        Money total;
         for (const Line &l : m_lines)
-            total += l.quantity * l.price;
-        if (RoundCents(total) != RoundCents(m_in.linesTotal))
+            total += l.price.times(l.quantity);
+        if (total != m_in.linesTotal)
             throw ComandaChanged(m_in.comanda, m_in.linesTotal, total);
 
         ClosedSale sale;
@@ -145,22 +151,22 @@ public:
 
         sale.receipt = receipt();
         UpdateRows(m_db, QStringLiteral("CLIENTES"), {{"ULTFATURA", m_in.today}}, {{"CODIGO", m_in.clientCode}});
-        if (m_in.alreadyPaid > 0)
+        if (m_in.alreadyPaid > Money())
             insert(QStringLiteral("RECARQ"),
                    {{"DUPLICATA", QString(QStringLiteral("01") + m_n6)}, {"CODIGO", m_in.clientCode}, {"NOME", clientName()},
                     {"EMISSAO", m_date}, {"VENCIMENTO", m_date}, {"VENDEDOR", m_attendant}, {"NFISCAL", m_number},
-                    {"CAIXA", m_cash}, {"BAIXA", m_date}, {"VALOR", Round3(m_in.alreadyPaid)}});
+                    {"CAIXA", m_cash}, {"BAIXA", m_date}, {"VALOR", m_in.alreadyPaid.toDouble()}});
         readMethods();
         receivables();
         insert(QStringLiteral("FATURA"),
                {{"NOTA", m_number}, {"CAIXA", m_cash}, {"DATA", m_date}, {"CLIENTE", clientName(50)},
-                {"VALOR", Round3(amountDue())}, {"VENDEDOR", m_attendant}, {"COMANDA", m_in.comanda}});
+                {"VALOR", amountDue().toDouble()}, {"VENDEDOR", m_attendant}, {"COMANDA", m_in.comanda}});
         insert(QStringLiteral("SERVICO"),
-               {{"DATA", m_date}, {"TIPO", 2}, {"VALOR", Round3(NetValue(amountDue(), m_in.fee))}, {"CONTROLE", m_number},
+               {{"DATA", m_date}, {"TIPO", 2}, {"VALOR", NetValue(amountDue(), m_in.fee).toDouble()}, {"CONTROLE", m_number},
                 {"CODIGO", QVariant(0)}, {"COMANDA", QString::number(m_in.comanda)}, {"CLIENTE", m_in.clientCode}});
-        if (m_in.discount != 0)
+        if (!m_in.discount.isZero())
             insert(QStringLiteral("SERVICO"),
-                   {{"DATA", m_date}, {"TIPO", 6}, {"VALOR", Round3(m_in.discount)}, {"CONTROLE", m_number},
+                   {{"DATA", m_date}, {"TIPO", 6}, {"VALOR", m_in.discount.toDouble()}, {"CONTROLE", m_number},
                     {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}});
         for (const Line &l : m_lines) {
             if (l.code.startsWith(QLatin1Char('*')))
@@ -176,7 +182,7 @@ public:
     }
 
 private:
-    double amountDue() const { return m_in.linesTotal - m_in.discount; }
+    Money amountDue() const { return m_in.linesTotal - m_in.discount; }
     QString clientName(int width = 50) const { return m_in.clientName.left(width); }
 
     void readLines()
@@ -189,7 +195,7 @@ private:
                               {m_in.comanda});
         while (rows.next())
             m_lines.push_back({rows.text("CODIGO").trimmed(), rows.text("NOMEP"), rows.number("QUANT"),
-                               rows.number("VALOR"), rows.integer("FUNC"), rows.text("ATENDENTE").left(20),
+                               Money::FromDouble(rows.number("VALOR")), rows.integer("FUNC"), rows.text("ATENDENTE").left(20),
                                rows.number("PESO")});
     }
 
@@ -210,7 +216,7 @@ private:
             m_methods.push_back({rows.integer("CD"), rows.text("BX").trimmed().toUpper()});
         bool card = false, account = false;
         for (const Method &m : m_methods) {
-            if (m_in.methodAmounts.value(m.code, 0) == 0)
+            if (m_in.methodAmounts.value(m.code).isZero())
                 continue;
             card = card || m.kind == QLatin1String("C");
             account = account || m.kind == QLatin1String("N");
@@ -221,8 +227,8 @@ private:
     void receivables()
     {
         for (const Method &m : m_methods) {
-            const double amount = m_in.methodAmounts.value(m.code, 0);
-            if (amount == 0)
+            const Money amount = m_in.methodAmounts.value(m.code);
+            if (amount.isZero())
                 continue;
             ColumnValues row{{"DUPLICATA", QString(FormatNumber(QStringLiteral("00"), m.code) + QLatin1Char('-') + m_n6)}};
             // Current account stays owed by the client; every other kind is settled at once.
@@ -231,7 +237,7 @@ private:
             row << ColumnValue{"CODIGO", m_in.clientCode} << ColumnValue{"NOME", clientName()}
                 << ColumnValue{"EMISSAO", m_date} << ColumnValue{"VENCIMENTO", m_date}
                 << ColumnValue{"VENDEDOR", m_attendant} << ColumnValue{"NFISCAL", m_number}
-                << ColumnValue{"CAIXA", m_cash} << ColumnValue{"VALOR", Round3(amount)};
+                << ColumnValue{"CAIXA", m_cash} << ColumnValue{"VALOR", amount.toDouble()};
             insert(QStringLiteral("RECARQ"), row);
         }
     }
@@ -242,7 +248,10 @@ private:
                {Round3(quantity), product});
     }
 
-    QString stockHistory(double price) const { return commissionContext() + QStringLiteral("   Valor: ") + PlainNumber(price); }
+    QString stockHistory(Money price) const
+    {
+        return commissionContext() + QStringLiteral("   Valor: ") + PlainNumber(price.toDouble());
+    }
 
     // The kit's commission percentage; none when the kit is not on file.
     std::optional<double> kitCommission(const QString &kit)
@@ -268,10 +277,10 @@ private:
         }
         insert(QStringLiteral("ESTFIC"),
                {{"DATA", m_date}, {"HISTORICO", l.name}, {"SAIDA", Round3(l.quantity)}, {"NFISCAL", m_number},
-                {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)}, {"COMANDA", QString::number(m_in.comanda)},
+                {"VENDEDOR", m_attendant}, {"VALOR", l.price.toDouble()}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode}});
         insert(QStringLiteral("SERVICO"),
-               {{"DATA", m_date}, {"TIPO", 1}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
+               {{"DATA", m_date}, {"TIPO", 1}, {"VALOR", NetValue(l.price.times(l.quantity), m_in.fee).toDouble()},
                 {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CLIENTE", m_in.clientCode}, {"CAIXA", m_cash}, {"SERVICONOME", l.name}, {"COMISSAO", kitCommission(kit).value_or(0)}});
     }
@@ -293,22 +302,25 @@ private:
         std::optional<double> commission;
         for (QString x : named) {
             if (x.startsWith(QLatin1Char('*')) && x.size() > 1) {
+                // A kit moves no product: its row keeps the "*" so that nothing (a cancellation,
+                // a product's card) takes it for a product that has the same code.
                 x = x.mid(1, 15).trimmed();
                 if (const std::optional<double> c = kitCommission(x))
                     commission = c;
+                x.prepend(QLatin1Char('*'));
             } else {
                 lowerStock(x, l.quantity * f);
             }
             insert(QStringLiteral("ESTFIC"),
                    {{"DATA", m_date}, {"HISTORICO", stockHistory(l.price).left(50)}, {"SAIDA", Round3(l.quantity * f)},
-                    {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)},
+                    {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", l.price.toDouble()},
                     {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode},
                     {"CODIGO", x}});
         }
         // A combined line carries the commission of the kit it names (the last one), and none
         // when it names no kit.
         insert(QStringLiteral("SERVICO"),
-               {{"DATA", m_date}, {"TIPO", m_lineType}, {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))},
+               {{"DATA", m_date}, {"TIPO", m_lineType}, {"VALOR", NetValue(l.price.times(l.quantity), m_in.fee).toDouble()},
                 {"CONTROLE", m_number}, {"CODIGO", l.staff}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CLIENTE", m_in.clientCode}, {"SERVICONOME", l.name}, {"COMISSAO", commission.value_or(0)}});
     }
@@ -318,13 +330,13 @@ private:
         lowerStock(l.code, l.quantity);
         insert(QStringLiteral("ESTFIC"),
                {{"DATA", m_date}, {"HISTORICO", stockHistory(l.price).left(50)}, {"SAIDA", Round3(l.quantity)},
-                {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", Round3(l.price)},
+                {"NFISCAL", m_number}, {"VENDEDOR", m_attendant}, {"VALOR", l.price.toDouble()},
                 {"COMANDA", QString::number(m_in.comanda)}, {"CAIXA", m_cash}, {"CLIENTE", m_in.clientCode},
                 {"CODIGO", l.code}});
         const double percent = l.percent;
         insert(QStringLiteral("SERVICO"),
                {{"DATA", m_date}, {"TIPO", m_lineType}, {"CAIXA", m_cash},
-                {"VALOR", Round3(NetValue(l.quantity * l.price, m_in.fee))}, {"COMANDA", QString::number(m_in.comanda)},
+                {"VALOR", NetValue(l.price.times(l.quantity), m_in.fee).toDouble()}, {"COMANDA", QString::number(m_in.comanda)},
                 {"CLIENTE", m_in.clientCode}, {"CODIGO", l.staff}, {"SERVICONOME", l.name}, {"SERVICO", l.code},
                 {"CONTROLE", m_number}, {"COMISSAO", percent}});
     }

@@ -3,6 +3,7 @@
 // one transaction — closing number, receivables, sale header, commission rows, stock movements
 // and balances, the client's last purchase, the removal of the comanda — so that a sale is
 // either stored whole or not at all.
+#include "common/money.h"
 #include "common/numberformat.h"
 #include "counter/receipt.h"
 #include "platform/connections.h"
@@ -17,41 +18,45 @@ namespace orlena {
 // One of the closing screen's three payment rows.
 struct PaymentRow {
     int methodCode = 0; // FORMAPAGA.CD
-    double amount = 0;
+    Money amount;
 };
 
-// A discount the closing accepts: from 0 up to the lines' total, compared to the cent.
-bool DiscountAllowed(double discount, double linesTotal);
+// A discount the closing accepts: from 0 up to the lines' total.
+bool DiscountAllowed(Money discount, Money linesTotal);
+
+// The administrative fee the closing accepts: a percentage from 0 to 100 (more would post
+// negative commission values).
+bool FeeAllowed(double fee);
 
 // What is still missing (missing = true) or the change to give back, for the amounts typed so far:
 // amount due − amount already paid − the rows, to the cent.
 struct Balance {
     bool missing = true;
-    double amount = 0;
+    Money amount;
 };
-Balance PaymentBalance(double amountDue, double alreadyPaid, const QList<PaymentRow> &rows);
+Balance PaymentBalance(Money amountDue, Money alreadyPaid, const QList<PaymentRow> &rows);
 
 // The close button's check. Rows of amount 0 or of a method not on file are ignored; a method
 // chosen twice gets the sum. When the payment covers the amount due, the change (paid − due) is
 // taken out of method 01 (cash), whatever method received it.
 struct PaymentCheck {
     bool covers = false;
-    double due = 0;    // to the cent
-    double paid = 0;   // to the cent
-    double change = 0; // > 0 when there is change to give
-    QMap<int, double> methodAmounts; // by method code, after the change was taken out of 01
+    Money due;
+    Money paid;
+    Money change; // > 0 when there is change to give
+    QMap<int, Money> methodAmounts; // by method code, after the change was taken out of 01
 };
-PaymentCheck CheckPayment(double amountDue, const QList<PaymentRow> &rows, const QList<int> &methodsOnFile);
+PaymentCheck CheckPayment(Money amountDue, const QList<PaymentRow> &rows, const QList<int> &methodsOnFile);
 
 struct ClosingInput {
     int comanda = 0;
     int clientCode = 0;    // the closing client
     QString clientName;
-    double linesTotal = 0; // as the closing screen showed it
-    double discount = 0;
-    double fee = 0;        // administrative fee, percent
-    double alreadyPaid = 0;
-    QMap<int, double> methodAmounts; // from CheckPayment
+    Money linesTotal;      // as the closing screen showed it
+    Money discount;
+    double fee = 0;        // administrative fee, percent (FeeAllowed)
+    Money alreadyPaid;
+    QMap<int, Money> methodAmounts; // from CheckPayment
     QDate cashDate;        // the open session's date as the counter read it; invalid: today
     QDate today;
     QDateTime now;         // printed on the receipt
@@ -74,12 +79,20 @@ public:
 // read them: the amount checked is not the amount due any more. Nothing was written.
 class ComandaChanged : public DbError {
 public:
-    ComandaChanged(int comanda, double shown, double now);
+    ComandaChanged(int comanda, Money shown, Money now);
 };
 // No cash session is open: the sale would belong to none. Nothing was written.
 class CashClosed : public DbError {
 public:
     CashClosed();
+};
+
+inline const QString FeeRefusedText = QStringLiteral("Taxa administrativa: informe um percentual entre 0 e 100.");
+
+// A fee outside 0 to 100 or a discount beyond the lines: nothing was written.
+class AmountRefused : public DbError {
+public:
+    explicit AmountRefused(const QString &text);
 };
 
 // Posts the closing in one transaction (retried when another desk changed the same rows at the
@@ -91,7 +104,8 @@ ClosedSale CloseComanda(Connections &connections, const ClosingInput &input);
 // The number the next closing will take (shown on a promissory note before the sale is closed).
 int NextClosingNumber(const QSqlDatabase &main);
 
-// The net value of an amount for commissions: amount × (1 − fee / 100) when there is a fee.
-double NetValue(double amount, double fee);
+// The net value of an amount for commissions: amount × (1 − fee / 100) when there is a fee,
+// to the cent.
+Money NetValue(Money amount, double fee);
 
 } // namespace orlena

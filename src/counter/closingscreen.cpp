@@ -4,6 +4,7 @@
 #include "clients/clientscreens.h"
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "common/plainnumber.h"
 #include "counter/counterreports.h"
 #include "counter/countersettings.h"
 #include "counter/receiptoutput.h"
@@ -34,9 +35,9 @@ namespace {
 
 const QString Title = QStringLiteral("ATENÇÃO");
 
-QString Amount12(double value)
+QString Amount12(Money value)
 {
-    return FormatNumberRight(QStringLiteral("##0.00"), 12, value);
+    return FormatNumberRight(QStringLiteral("##0.00"), 12, value.toDouble());
 }
 
 QLabel *amountLabel(const char *objectName, double scale, QWidget *parent)
@@ -361,8 +362,15 @@ void ClosingScreen::dueDateLeft()
 
 void ClosingScreen::feeLeft()
 {
-    if (!ParseNumberText(m_fee->text()))
+    if (!ParsePlainNumber(m_fee->text(), 3, 6)) {
         m_fee->setText(QStringLiteral("0"));
+    } else if (!ParseAdministrativeFee(m_fee->text())) {
+        // More than 100 % would post negative commission values.
+        say(FeeRefusedText);
+        m_fee->setText(QStringLiteral("0"));
+        m_fee->setFocus(Qt::OtherFocusReason);
+        m_fee->selectAll();
+    }
     QString error;
     if (!WriteAdministrativeFee(m_fee->text(), &error))
         ShowFailure(QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(AdministrativeFeePath(), error), this);
@@ -384,21 +392,21 @@ QList<PaymentRow> ClosingScreen::paymentRows() const
 {
     QList<PaymentRow> rows;
     for (int r = 0; r < 3; ++r)
-        rows << PaymentRow{m_methods[r]->currentData().toInt(), ParseNumberText(m_amounts[r]->text()).value_or(0)};
+        rows << PaymentRow{m_methods[r]->currentData().toInt(), Money::Parse(m_amounts[r]->text()).value_or(Money())};
     return rows;
 }
 
 void ClosingScreen::discountLeft()
 {
-    const std::optional<double> discount = ParseNumberText(m_discount->text());
+    const std::optional<Money> discount = Money::Parse(m_discount->text());
     if (!discount) {
         m_discount->setText(QStringLiteral("0"));
     } else if (!DiscountAllowed(*discount, m_linesTotal)) {
         // A discount beyond the bill would post a sale of a negative amount.
         say(QStringLiteral("Descontos: o desconto deve ficar entre 0 e o total da conta (%1).")
-                .arg(FormatNumber(QStringLiteral("0.00"), m_linesTotal)));
+                .arg(m_linesTotal.text()));
         m_discount->setText(QStringLiteral("0"));
-        m_discountValue = 0;
+        m_discountValue = Money();
         showAmountDue();
         m_discount->setFocus(Qt::OtherFocusReason);
         m_discount->selectAll();
@@ -407,7 +415,7 @@ void ClosingScreen::discountLeft()
         showAmountDue();
     }
     // The whole rest is proposed for the first method.
-    const Balance balance = PaymentBalance(ParseNumberText(m_dueRight->text()).value_or(amountDue()), m_header.paid, {});
+    const Balance balance = PaymentBalance(amountDue(), m_header.paid, {});
     showBalance(balance);
     m_amounts[0]->setText(m_balance->text().trimmed());
     m_amounts[1]->setText(QStringLiteral("0"));
@@ -416,7 +424,7 @@ void ClosingScreen::discountLeft()
 
 void ClosingScreen::amountLeft()
 {
-    if (const std::optional<double> discount = ParseNumberText(m_discount->text());
+    if (const std::optional<Money> discount = Money::Parse(m_discount->text());
         discount && DiscountAllowed(*discount, m_linesTotal)) {
         m_discountValue = *discount;
         showAmountDue();
@@ -424,23 +432,27 @@ void ClosingScreen::amountLeft()
         m_discount->setText(QStringLiteral("0"));
     }
     for (QLineEdit *amount : m_amounts)
-        amount->setText(FormatNumber(QStringLiteral("0.00"), ParseNumberText(amount->text()).value_or(0)));
+        amount->setText(Money::Parse(amount->text()).value_or(Money()).text());
     const Balance balance = PaymentBalance(amountDue(), m_header.paid, paymentRows());
     showBalance(balance);
-    if (!balance.missing || balance.amount == 0)
+    if (!balance.missing || balance.amount.isZero())
         m_close->setFocus(Qt::OtherFocusReason);
 }
 
 void ClosingScreen::closeComanda()
 {
     m_closingClient = CodeNumber(m_clientCode->text()).value_or(0);
-    std::optional<double> fee = ParseNumberText(m_fee->text());
-    if (!fee) {
+    if (!ParsePlainNumber(m_fee->text(), 3, 6))
         m_fee->setText(QStringLiteral("0"));
-        fee = 0;
+    const std::optional<double> fee = ParseAdministrativeFee(m_fee->text());
+    if (!fee) {
+        say(FeeRefusedText);
+        m_fee->setFocus(Qt::OtherFocusReason);
+        m_fee->selectAll();
+        return;
     }
     for (QLineEdit *amount : m_amounts)
-        if (!ParseNumberText(amount->text()))
+        if (!Money::Parse(amount->text()))
             amount->setText(QStringLiteral("0"));
 
     QList<int> codes;
@@ -452,7 +464,7 @@ void ClosingScreen::closeComanda()
         m_amounts[0]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    showBalance(check.change > 0 ? Balance{false, check.change} : Balance{true, RoundCents(check.due - check.paid)});
+    showBalance(check.change > Money() ? Balance{false, check.change} : Balance{true, check.due - check.paid});
     m_close->setEnabled(false);
 
     const CounterSettings settings = LoadCounterSettings();
@@ -502,7 +514,7 @@ void ClosingScreen::promissoryNote()
     try {
         PromissoryInput in;
         in.company = m_session.company;
-        in.amountDue = amountDue();
+        in.amountDue = amountDue().toDouble();
         in.dueDate = FieldDate(m_dueDate).value_or(QDate::currentDate());
         in.today = QDate::currentDate();
         in.nextClosingNumber = NextClosingNumber(m_session.main());

@@ -70,9 +70,9 @@ private:
     CashState m_cash;
     QList<PaymentMethod> m_methodsOnFile;
     // What the client owes: the lines less the discount.
-    double amountDue() const { return m_linesTotal - m_discountValue; }
-    double m_linesTotal = 0;
-    double m_discountValue = 0;
+    Money amountDue() const { return m_linesTotal - m_discountValue; }
+    Money m_linesTotal;
+    Money m_discountValue;
     int m_closingClient = 0;
     QString m_closingClientName;
     int m_noteClient = 0; // the client the comanda carried when the screen opened

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "common/plainnumber.h"
 #include "counter/closing.h"
 #include "data/calculated.h"
 #include "data/identity.h"
@@ -10,6 +11,8 @@
 #include "platform/catalog.h"
 #include "platform/sql.h"
 #include "stock/products.h"
+
+#include <cmath>
 
 namespace orlena {
 
@@ -31,7 +34,8 @@ std::optional<ComandaHeader> FindComanda(const QSqlDatabase &main, int number)
                           {number});
     if (!rows.next())
         return std::nullopt;
-    return ComandaHeader{rows.integer("MESA"), rows.integer("CLIENTE"), rows.integer("VENDEDOR"), rows.number("VALOR"),
+    return ComandaHeader{rows.integer("MESA"), rows.integer("CLIENTE"), rows.integer("VENDEDOR"),
+                         Money::FromDouble(rows.number("VALOR")),
                          rows.integer("STATUS") == 1};
 }
 
@@ -43,16 +47,26 @@ QList<ComandaLine> ComandaLines(const QSqlDatabase &main, int number)
                           {number});
     while (rows.next())
         lines.push_back({rows.integer("ID"), rows.text("CODIGO"), rows.text("NOMEP"), rows.number("QUANT"),
-                         rows.number("VALOR"), rows.integer("FUNC"), rows.text("RETORNO")});
+                         Money::FromDouble(rows.number("VALOR")), rows.integer("FUNC"), rows.text("RETORNO")});
     return lines;
 }
 
-double ComandaTotal(const QList<ComandaLine> &lines)
+Money LineTotal(const ComandaLine &line)
 {
-    double total = 0;
+    return line.price.times(line.quantity);
+}
+
+Money ComandaTotal(const QList<ComandaLine> &lines)
+{
+    Money total;
     for (const ComandaLine &l : lines)
-        total += l.quantity * l.price;
+        total += LineTotal(l);
     return total;
+}
+
+std::optional<double> ParseQuantity(const QString &text)
+{
+    return ParsePlainNumber(text, 4, 3);
 }
 
 int NextComandaNumber(const QSqlDatabase &main)
@@ -90,6 +104,9 @@ void OpenComanda(Connections &connections, int number, int client, int attendant
 
 AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line)
 {
+    // A line beyond these would make the comanda's total meaningless.
+    if (!std::isfinite(line.quantity) || std::fabs(line.quantity) > MaxQuantity)
+        throw DbError(QStringLiteral("Quant.: a quantidade deve ficar entre -9999,999 e 9999,999."));
     const QSqlDatabase main = connections.db(Db::Main);
     const std::optional<ComandaHeader> header = FindComanda(main, comanda);
     if (!header || comanda == 0)
@@ -101,7 +118,7 @@ AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line)
                      {"CODIGO", line.code},
                      {"NOMEP", line.name.left(TextWidth(main, QStringLiteral("MESA"), QStringLiteral("NOMEP"), 24))},
                      {"QUANT", line.quantity},
-                     {"VALOR", line.price},
+                     {"VALOR", line.price.toDouble()},
                      {"FUNC", line.staff}};
     if (line.programReturn)
         row << ColumnValue{"RETORNO", QStringLiteral("S")};
@@ -140,10 +157,12 @@ void RemoveDebris(const QSqlDatabase &main)
 
 QStringList LastAttendants(const QSqlDatabase &main, int client)
 {
-    // The last rows in cash-session order, as the panel always took them.
+    // The last rows in cash-session order, as the panel always took them; only the rows that
+    // credit a professional (a sale's total row carries none).
     SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 4 s.DATA, v.NOME FROM SERVICO s "
                                                "LEFT JOIN VENDEDOR v ON v.CODIGO = s.CODIGO "
-                                               "WHERE s.CLIENTE = ? ORDER BY s.CAIXA DESC NULLS LAST, s.ID DESC"),
+                                               "WHERE s.CLIENTE = ? AND s.CODIGO <> 0 "
+                                               "ORDER BY s.CAIXA DESC NULLS LAST, s.ID DESC"),
                           {client});
     QStringList lines;
     while (rows.next())
@@ -156,7 +175,7 @@ std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code
     const std::optional<SaleItem> found = FindSaleItem(main, code);
     if (!found)
         return std::nullopt;
-    return Item{found->code, found->name.left(30), found->price.toDouble()};
+    return Item{found->code, found->name.left(30), Money::FromDouble(found->price.toDouble())};
 }
 
 std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typed)
@@ -169,7 +188,7 @@ std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typ
     if (parts.isEmpty() || parts.size() > 4)
         return std::nullopt;
     QStringList codes, names;
-    double price = 0;
+    Money price;
     for (const QString &part : parts) {
         const std::optional<Item> item = ItemFromLookup(main, part.trimmed());
         if (part.trimmed().isEmpty() || !item)
@@ -180,7 +199,7 @@ std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typ
     }
     // One unit is an equal share of every part, and so is its price.
     return Item{QLatin1Char('/') + codes.join(QLatin1Char('/')) + QLatin1Char('/'),
-                names.join(QLatin1Char('/')).left(30), RoundCents(price / parts.size())};
+                names.join(QLatin1Char('/')).left(30), Money::FromDouble(price.toDouble() / parts.size())};
 }
 
 std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed)
@@ -195,6 +214,13 @@ std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed)
     return ItemFromLookup(main, text);
 }
 
+QString AttendantName(const QSqlDatabase &main, int staff)
+{
+    return SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM VENDEDOR WHERE CODIGO = ?"), {staff})
+        .value_or(QVariant())
+        .toString();
+}
+
 QString ClientMemo(const QSqlDatabase &main, int client)
 {
     SqlRows rows = RunSql(main, QStringLiteral("SELECT FIRST 1 MEMO FROM CLIENTES WHERE CODIGO = ?"), {client});
@@ -206,7 +232,8 @@ void ProgramReturn(Connections &connections, const ReturnProgram &p)
     ColumnValues row{{"ID", AllocateId(connections, QStringLiteral("HISTORICO"))},
                      {"DATA", p.serviceDate},
                      {"SERVICO", p.service},
-                     {"FUNCIONARIO", p.staffName},
+                     {"FUNCIONARIO", p.staffName.left(TextWidth(connections.db(Db::History), QStringLiteral("HISTORICO"),
+                                                                QStringLiteral("FUNCIONARIO"), 30))},
                      {"OBS1", p.observation},
                      {"CLIENTE", p.client}};
     if (p.returnDate.isValid())
@@ -217,20 +244,29 @@ void ProgramReturn(Connections &connections, const ReturnProgram &p)
 bool CancelSale(const QSqlDatabase &main, int closingNumber)
 {
     return RunInTransaction(main, [&](const QSqlDatabase &db) {
-        // The stock each row took goes back to its product, so the balance matches the card.
-        SqlRows rows = RunSql(db, QStringLiteral("SELECT CODIGO, SUM(COALESCE(SAIDA, 0)) AS SAIU, COUNT(*) AS LINHAS "
-                                                 "FROM ESTFIC WHERE NFISCAL = ? GROUP BY CODIGO"),
+        // A sale is any of its rows: a sale of services only, or one whose stock rows are gone,
+        // is cancelled all the same.
+        const int found = SqlValue(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM ESTFIC WHERE NFISCAL = ?) "
+                                                      "+ (SELECT COUNT(*) FROM FATURA WHERE NOTA = ?) "
+                                                      "+ (SELECT COUNT(*) FROM RECARQ WHERE NFISCAL = ?) "
+                                                      "+ (SELECT COUNT(*) FROM SERVICO WHERE CONTROLE = ?) FROM RDB$DATABASE"),
+                                  {closingNumber, closingNumber, closingNumber, closingNumber})
+                              .value_or(0)
+                              .toInt();
+        if (found == 0)
+            return false;
+        // The stock each product row took goes back to its product, so the balance matches the
+        // card. A kit's rows ("*" + the kit's code, or no code) moved no product.
+        SqlRows rows = RunSql(db, QStringLiteral("SELECT CODIGO, SUM(COALESCE(SAIDA, 0)) AS SAIU "
+                                                 "FROM ESTFIC WHERE NFISCAL = ? AND CODIGO NOT STARTING WITH '*' "
+                                                 "GROUP BY CODIGO"),
                               {closingNumber});
-        int found = 0;
         QList<QPair<QString, double>> giveBack;
         while (rows.next()) {
-            found += rows.integer("LINHAS");
             const QString code = rows.text("CODIGO").trimmed();
             if (!code.isEmpty())
                 giveBack.push_back({code, rows.number("SAIU")});
         }
-        if (found == 0)
-            return false;
         for (const auto &[code, quantity] : giveBack)
             RunSql(db, QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + ? WHERE CODIGO = ?"),
                    {quantity, code});

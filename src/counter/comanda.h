@@ -1,5 +1,6 @@
 #pragma once
 // The open comandas of the counter: headers (CABMESA) and lines (MESA) shared by every desk.
+#include "common/money.h"
 #include "platform/connections.h"
 #include "platform/dberror.h"
 
@@ -14,7 +15,7 @@ struct ComandaHeader {
     int number = 0;
     int client = 0;
     int attendant = 0;
-    double paid = 0;   // amount already paid (CABMESA.VALOR)
+    Money paid;        // amount already paid (CABMESA.VALOR)
     bool closed = false; // STATUS 1 refuses new lines
 };
 
@@ -23,7 +24,7 @@ struct ComandaLine {
     QString code;
     QString name;
     double quantity = 0;
-    double price = 0;
+    Money price;
     int staff = 0;
     QString returns; // "S" when a return was programmed
 };
@@ -37,7 +38,9 @@ struct ComandaListEntry {
 QList<ComandaListEntry> OpenComandas(const QSqlDatabase &main);
 std::optional<ComandaHeader> FindComanda(const QSqlDatabase &main, int number);
 QList<ComandaLine> ComandaLines(const QSqlDatabase &main, int number);
-double ComandaTotal(const QList<ComandaLine> &lines);
+// Each line's quantity × price to the cent, and the sum of those: what the receipt adds up.
+Money LineTotal(const ComandaLine &line);
+Money ComandaTotal(const QList<ComandaLine> &lines);
 
 // What "N" proposes: the highest comanda number + 1, 1 when there is none.
 int NextComandaNumber(const QSqlDatabase &main);
@@ -55,11 +58,16 @@ void OpenComanda(Connections &connections, int number, int client, int attendant
 struct NewLine {
     QString code;
     QString name;
-    double quantity = 1;
-    double price = 0;
+    double quantity = 1; // at most MaxQuantity either way
+    Money price;
     int staff = 1;
     bool programReturn = false;
 };
+// The largest quantity a line takes: 9999,999 (four digits and the three decimals stored).
+inline constexpr double MaxQuantity = 9999.999;
+// A quantity typed at the counter: a plain decimal number (no exponent, no grouping) of at most
+// four integer digits and three decimals.
+std::optional<double> ParseQuantity(const QString &text);
 enum class AddOutcome { Added, NoComanda, ComandaClosed };
 // Adds the line to the comanda; a comanda that is not open (or is closed) gets nothing.
 AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line);
@@ -80,7 +88,7 @@ QStringList LastAttendants(const QSqlDatabase &main, int client);
 struct Item {
     QString code;
     QString name;  // the first 30 characters
-    double price = 0;
+    Money price;
 };
 // Typed at the counter: "*" + a kit code (its first 20 characters), a combination of up to four
 // products or kits ("/12/*K1/", see FindCombination), or a product code that is a number.
@@ -92,6 +100,10 @@ std::optional<Item> FindItem(const QSqlDatabase &main, const QString &typed);
 std::optional<Item> FindCombination(const QSqlDatabase &main, const QString &typed);
 // The code a lookup handed back: a product (whatever its code), or "*" + a kit.
 std::optional<Item> ItemFromLookup(const QSqlDatabase &main, const QString &code);
+
+// The attendant's name whole, as the counter's caption and the return programming show it
+// (empty when no staff member has the code).
+QString AttendantName(const QSqlDatabase &main, int staff);
 
 // "Controle de Clientes": the notes kept on the client (empty when the client is not on file).
 QString ClientMemo(const QSqlDatabase &main, int client);
@@ -108,8 +120,9 @@ struct ReturnProgram {
 void ProgramReturn(Connections &connections, const ReturnProgram &program);
 
 // Cancels a closed sale by its closing number, in one transaction: its receivables, stock rows,
-// sale header and commission rows, giving back to each product the stock its rows had taken.
-// False (nothing changed) when no stock row carries the number.
+// sale header and commission rows, giving back to each product the stock its rows had taken
+// (a kit's rows, "*" + kit code or none, took none). False (nothing changed) when no row of a
+// sale carries the number.
 bool CancelSale(const QSqlDatabase &main, int closingNumber);
 
 } // namespace orlena

@@ -31,6 +31,14 @@ QLabel *valueLabel(const QString &text, const char *objectName, QWidget *parent)
     return label;
 }
 
+// A date field left as its mask ("  /  /  "): no date given.
+bool FieldDateEmpty(const QLineEdit *edit)
+{
+    QString digits = edit->text();
+    digits.remove(QLatin1Char('/')).remove(QLatin1Char('_'));
+    return digits.trimmed().isEmpty();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,16 +128,20 @@ ReceiptsDialog::~ReceiptsDialog() = default;
 void ReceiptsDialog::locate()
 {
     const std::optional<int> typed = CodeNumber(m_number->text());
-    if (!typed)
+    if (!typed) {
+        m_current.reset();
+        m_client->clear();
         return;
+    }
     const int number = *typed;
     m_number->setText(QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
     try {
-        if (const std::optional<ComandaHeader> found = FindComanda(m_session.main(), number)) {
-            m_current = *found;
-            m_client->setText(CabmesaNomeCliente(m_session.main(), m_current.client));
-        }
+        // The comanda is the one the number names, or none: never the one shown before.
+        m_current = FindComanda(m_session.main(), number);
+        m_client->setText(m_current ? CabmesaNomeCliente(m_session.main(), m_current->client) : QString());
     } catch (const std::exception &e) {
+        m_current.reset();
+        m_client->clear();
         ShowFailure(e, this);
     }
 }
@@ -175,7 +187,16 @@ void ReturnProgramDialog::confirm()
 {
     ReturnProgram program;
     program.serviceDate = m_shown.serviceDate;
-    program.returnDate = FieldDate(m_returnDate).value_or(QDate()); // not a date: stored without one
+    // An empty date stores the return without one; a date that cannot be read is said.
+    const std::optional<QDate> returnDate = FieldDate(m_returnDate);
+    if (!returnDate && !FieldDateEmpty(m_returnDate)) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("|        Data Incorreta....       |"), QStringLiteral("1"),
+                       QString(), this);
+        m_returnDate->setFocus(Qt::OtherFocusReason);
+        m_returnDate->selectAll();
+        return;
+    }
+    program.returnDate = returnDate.value_or(QDate());
     program.service = m_shown.service;
     program.staffName = m_shown.staffName;
     program.observation = m_observation->text();

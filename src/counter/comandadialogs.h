@@ -47,7 +47,8 @@ private:
 };
 
 // "Recebimentos": the operator confirms (or changes) the comanda to close. Accepted with the
-// comanda that was current when "&Confirma" was pressed.
+// comanda whose number the field holds when "&Confirma" is pressed; none when that number is no
+// open comanda.
 class ReceiptsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -57,12 +58,12 @@ public:
     QLineEdit *numberField() const { return m_number; }
     QLabel *clientLabel() const { return m_client; }
     QPushButton *confirmButton() const { return m_confirm; }
-    const ComandaHeader &chosen() const { return m_current; }
+    const std::optional<ComandaHeader> &chosen() const { return m_current; }
 
 private:
     void locate();
     Session &m_session;
-    ComandaHeader m_current;
+    std::optional<ComandaHeader> m_current;
     std::unique_ptr<ScreenFrame> m_frame;
     QLineEdit *m_number = nullptr;
     QLabel *m_client = nullptr;

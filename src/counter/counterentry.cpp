@@ -111,8 +111,9 @@ QWidget *CounterScreen::buildEntryBand()
 void CounterScreen::showItem(const Item &item)
 {
     m_item->setText(item.code);
-    m_price->setText(FormatNumber(QStringLiteral("0.00"), item.price));
+    m_price->setText(item.price.text());
     m_itemName->setText(item.name);
+    m_found = item;
 }
 
 void CounterScreen::itemEntered()
@@ -144,6 +145,9 @@ void CounterScreen::lookUpItem()
     if (m_passingItem)
         return;
     const QString typed = m_item->text().trimmed();
+    if (m_found && m_found->code == typed)
+        return; // found already (by a lookup, or before)
+    m_found.reset();
     if (typed.isEmpty()) {
         m_number->setFocus(Qt::OtherFocusReason);
         return;
@@ -165,8 +169,17 @@ void CounterScreen::lookUpItem()
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
+    refuseItem();
+}
+
+void CounterScreen::refuseItem()
+{
+    // The cursor goes back first, so that the message box hands the focus back to the item field.
+    m_found.reset();
+    m_item->setFocus(Qt::OtherFocusReason);
     say(NotFoundText);
     m_item->setFocus(Qt::OtherFocusReason);
+    m_item->selectAll();
 }
 
 void CounterScreen::addLine()
@@ -174,9 +187,15 @@ void CounterScreen::addLine()
     const QString code = m_item->text().trimmed();
     NewLine line;
     if (!code.isEmpty()) {
-        // A line is stored whole or not at all: every number it needs must be one.
-        const std::optional<double> quantity = ParseNumberText(m_quantity->text());
-        const std::optional<double> price = ParseNumberText(m_price->text());
+        // A line is only ever added for an item that was found, under the item's own name.
+        if (!m_found || m_found->code != code) {
+            refuseItem();
+            return;
+        }
+        // A line is stored whole or not at all: every number it needs must be one, of a
+        // sensible size.
+        const std::optional<double> quantity = ParseQuantity(m_quantity->text());
+        const std::optional<Money> price = Money::Parse(m_price->text());
         const std::optional<int> staff = CodeNumber(m_attendant->text());
         QLineEdit *wrong = nullptr;
         QString why;
@@ -185,10 +204,10 @@ void CounterScreen::addLine()
             why = QStringLiteral("Atendimento: informe o código do profissional (um número).");
         } else if (!quantity) {
             wrong = m_quantity;
-            why = QStringLiteral("Quant.: informe a quantidade em números.");
+            why = QStringLiteral("Quant.: informe a quantidade em números (até 9999,999).");
         } else if (!price) {
             wrong = m_price;
-            why = QStringLiteral("Preço: informe o valor em números.");
+            why = QStringLiteral("Preço: informe o valor em números (até 999999999,99).");
         }
         if (wrong) {
             say(why);
@@ -197,7 +216,7 @@ void CounterScreen::addLine()
             return;
         }
         line.code = code;
-        line.name = m_itemName->text().left(30);
+        line.name = m_found->name.left(30);
         line.quantity = *quantity;
         line.price = *price;
         line.staff = *staff;
@@ -205,8 +224,10 @@ void CounterScreen::addLine()
     line.programReturn = m_return->text() == QLatin1String("S");
 
     if (line.programReturn) {
-        const QString staffName = StaffName(m_session.main(), line.staff);
-        ReturnProgramDialog::Shown shown{QDate::currentDate(), m_itemName->text().left(30),
+        // The professional typed in "Atendimento", whether or not an item was given.
+        const std::optional<int> typedStaff = CodeNumber(m_attendant->text());
+        const QString staffName = typedStaff ? AttendantName(m_session.main(), *typedStaff) : QString();
+        ReturnProgramDialog::Shown shown{QDate::currentDate(), m_found ? m_found->name.left(30) : QString(),
                                           staffName.isEmpty() ? m_attendant->text() : staffName,
                                           m_header ? m_header->client : 0,
                                           m_header ? CabmesaNomeCliente(m_session.main(), m_header->client) : QString()};
@@ -226,6 +247,7 @@ void CounterScreen::addLine()
                 selectLines(header->number);
                 showTotal();
                 m_item->clear();
+                m_found.reset();
                 m_price->clear();
                 m_quantity->setText(QStringLiteral("1"));
             } else {

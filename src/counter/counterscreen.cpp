@@ -362,15 +362,14 @@ void CounterScreen::selectLines(int number)
     m_lineModel->removeRows(0, m_lineModel->rowCount());
     for (const ComandaLine &l : m_lines)
         m_lineModel->appendRow({cell(MesaCodigoNome(l.code, l.name)), numberCell(FormatNumber(QStringLiteral("0.00"), l.quantity)),
-                                numberCell(FormatNumber(QStringLiteral("0.00"), l.price)),
-                                numberCell(FormatNumber(QStringLiteral("0.00"), MesaTot(l.quantity, l.price)))});
+                                numberCell(l.price.text()), numberCell(LineTotal(l).text())});
     if (!m_lines.isEmpty())
         m_lineGrid->selectRow(m_lines.size() - 1);
 }
 
 void CounterScreen::showTotal()
 {
-    m_total->setText(FormatNumberRight(QStringLiteral("##0.00"), 12, ComandaTotal(m_lines)));
+    m_total->setText(FormatNumberRight(QStringLiteral("##0.00"), 12, ComandaTotal(m_lines).toDouble()));
 }
 
 void CounterScreen::showCaption(CaptionForm form)
@@ -380,7 +379,7 @@ void CounterScreen::showCaption(CaptionForm form)
         return;
     }
     const QString number = FormatNumber(QStringLiteral("0000"), m_header->number);
-    const QString attendant = StaffName(m_session.main(), m_header->attendant);
+    const QString attendant = AttendantName(m_session.main(), m_header->attendant);
     switch (form) {
     case CaptionForm::Plain:
         m_caption->setText(QStringLiteral("Serviço..:") + number + QStringLiteral("   Atendente: ") + attendant);
@@ -459,7 +458,7 @@ void CounterScreen::refresh()
 
 void CounterScreen::numberEntered()
 {
-    if (!m_ready)
+    if (!m_ready || m_quietNumber)
         return;
     m_itemName->setText(NumberHint);
     if (m_cash.number == 0)
@@ -482,11 +481,17 @@ void CounterScreen::selectOrOpen()
             m_number->setText(QStringLiteral("0"));
             return;
         }
-        selectLines(*number);
         if (m_cash.number == 0) {
-            reject();
+            // The counter stays open and says why nothing opens; the cursor waits in the number
+            // field (entering it quietly: the message is said once).
+            m_number->clear();
+            m_quietNumber = true;
+            m_number->setFocus(Qt::OtherFocusReason);
+            m_quietNumber = false;
+            say(CashClosedText);
             return;
         }
+        selectLines(*number);
         m_total->setText(FormatNumberRight(QStringLiteral("##0.00"), 12, 0));
         if (locate(*number)) {
             m_number->setText(QString::number(m_header->number));
@@ -495,6 +500,7 @@ void CounterScreen::selectOrOpen()
         } else if (ask(QStringLiteral("Serviço  não foi aberta, dejesa abrir?"))) {
             if (!openNew(*number, automatic))
                 return;
+            showHistory();
             m_attendant->setFocus(Qt::OtherFocusReason);
         } else {
             m_caption->clear();
@@ -604,6 +610,11 @@ void CounterScreen::deleteComanda()
     }
     showTotal();
     showCaption(CaptionForm::Plain);
+    // Nothing of a deleted comanda stays on screen: the item caption and the history belong to
+    // the comanda now current.
+    m_itemName->clear();
+    m_history->clear();
+    showHistory();
 }
 
 void CounterScreen::changeClient()
@@ -657,14 +668,15 @@ void CounterScreen::closePayment()
 
     ReceiptsDialog receipts(m_session, *m_header, this);
     if (receipts.exec() == QDialog::Accepted) {
-        const ComandaHeader chosen = receipts.chosen();
-        m_number->setText(QString::number(chosen.number));
-        if (!locate(chosen.number)) {
+        // A number that is no open comanda sends nothing to the closing.
+        const std::optional<ComandaHeader> chosen = receipts.chosen();
+        if (!chosen || !locate(chosen->number)) {
             say(QStringLiteral("   Serviço não Localizado....    "));
-        } else if (chosen.number == 0) {
+        } else if (chosen->number == 0) {
             say(QStringLiteral("   Fechar Primeiro a Serviço....    "));
         } else {
-            selectLines(chosen.number);
+            m_number->setText(QString::number(chosen->number));
+            selectLines(chosen->number);
             ClosingScreen closing(m_session, *m_header, m_cash, this);
             closing.exec();
         }

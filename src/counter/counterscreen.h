@@ -91,6 +91,10 @@ private:
     void searchProduct();
     void searchKit();
     void showItem(const Item &item);
+    // "Produto não Localizado": the cursor back in the item field, no item found.
+    void refuseItem();
+
+    // The comanda shown, its lines and client.
     void showComanda(int number);
     void deleteLine();
     void deleteComanda();
@@ -143,6 +147,8 @@ private:
     bool m_opened = false;
     bool m_ready = false; // shown and taking keys
     bool m_passingItem = false;
+    bool m_quietNumber = false; // the cursor is put back in the number field: no message on entering
+    std::optional<Item> m_found; // the item the item field holds, once found
 };
 
 } // namespace orlena

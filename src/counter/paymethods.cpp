@@ -1,6 +1,7 @@
 #include "counter/paymethods.h"
 
 #include "common/numberformat.h"
+#include "common/plainnumber.h"
 #include "platform/settingsfile.h"
 #include "platform/sql.h"
 
@@ -102,9 +103,15 @@ void CreatePaymentMethod(Connections &connections, const PaymentMethod &method)
                    withZeroAmounts({{"NOME", method.name}, {"BX", method.kind}}));
 }
 
+std::optional<double> ParseAdministrativeFee(const QString &text)
+{
+    const std::optional<double> fee = ParsePlainNumber(text, 3, 6);
+    return fee && *fee >= 0 && *fee <= 100 ? fee : std::nullopt;
+}
+
 double ReadAdministrativeFee()
 {
-    return ParseNumberText(feeFile().read().text).value_or(0.0);
+    return ParseAdministrativeFee(feeFile().read().text).value_or(0.0);
 }
 
 bool WriteAdministrativeFee(const QString &fieldText, QString *error)

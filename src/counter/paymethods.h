@@ -54,8 +54,11 @@ PaymentSave SavePaymentMethod(Connections &connections, int code, const ColumnVa
 void CreatePaymentMethod(Connections &connections, const PaymentMethod &method);
 
 // The administrative fee of the closing, in percent, from taxaadm.INI in the workstation folder
-// (one line, decimal comma: "3,5"). 0 when the file is missing or its line is not a number.
+// (one line, decimal comma: "3,5"). 0 when the file is missing or its line is not a fee from
+// 0 to 100.
 double ReadAdministrativeFee();
+// A fee as typed or stored: a plain decimal number from 0 to 100 (FeeAllowed); none otherwise.
+std::optional<double> ParseAdministrativeFee(const QString &text);
 // Rewrites the file with the fee field's text as its one line. False with the reason in *error.
 bool WriteAdministrativeFee(const QString &fieldText, QString *error = nullptr);
 // The fee as the fee field shows it: "3,5", "0".

@@ -26,21 +26,24 @@ QStringList ReceiptText(const ReceiptInput &in)
     t << ShortDateText(in.when.date()) + QStringLiteral("  -  ") + in.when.time().toString(QStringLiteral("HH:mm:ss"));
     const QString equals(38, QLatin1Char('='));
     t << equals << QStringLiteral("Descricao           Valor Qtdes Total") << equals;
-    double total = 0;
+    Money total;
     for (const ReceiptLine &l : in.lines) {
-        const double lineTotal = l.quantity * l.price;
+        const Money lineTotal = l.price.times(l.quantity);
         total += lineTotal;
-        t << left(l.name.left(15), 15) + QLatin1Char(' ') + FormatNumberRight(QStringLiteral("####0.00"), 6, l.price)
-                + QLatin1Char(' ') + FormatNumberRight(QStringLiteral("####0.0"), 6, l.quantity) + QLatin1Char(' ')
-                + FormatNumberRight(QStringLiteral("####0.00"), 8, lineTotal);
+        t << left(l.name.left(15), 15) + QLatin1Char(' ')
+                + FormatNumberRight(QStringLiteral("####0.00"), 6, l.price.toDouble()) + QLatin1Char(' ')
+                + FormatNumberRight(QStringLiteral("####0.0"), 6, l.quantity) + QLatin1Char(' ')
+                + FormatNumberRight(QStringLiteral("####0.00"), 8, lineTotal.toDouble());
         t << QStringLiteral("Atend: ") + l.staffName.left(20);
     }
     t << QString(38, QLatin1Char('-'));
-    t << left(QStringLiteral("Total"), 26) + FormatNumberRight(QStringLiteral("######0.00"), 12, total);
-    if (in.discount != 0) {
-        t << left(QStringLiteral("Descontos"), 26) + FormatNumberRight(QStringLiteral("######0.00"), 12, in.discount);
+    t << left(QStringLiteral("Total"), 26) + FormatNumberRight(QStringLiteral("######0.00"), 12, total.toDouble());
+    if (!in.discount.isZero()) {
+        t << left(QStringLiteral("Descontos"), 26)
+                + FormatNumberRight(QStringLiteral("######0.00"), 12, in.discount.toDouble());
         t << QString(27, QLatin1Char(' ')) + QString(13, QLatin1Char('-'));
-        t << left(QStringLiteral("Total"), 26) + FormatNumberRight(QStringLiteral("######0.00"), 12, total - in.discount);
+        t << left(QStringLiteral("Total"), 26)
+                + FormatNumberRight(QStringLiteral("######0.00"), 12, (total - in.discount).toDouble());
     }
     t << QString();
     const QString dashes(31, QLatin1Char('-'));

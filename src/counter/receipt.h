@@ -1,6 +1,8 @@
 #pragma once
 // The receipt ("cupom") of a closing: a text of 38 columns, one string per printed line, built
 // from plain values so that it can be checked character by character.
+#include "common/money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,7 +12,7 @@ namespace orlena {
 
 struct ReceiptLine {
     QString name;      // NOMEP
-    double price = 0;  // unit price
+    Money price;       // unit price
     double quantity = 0;
     QString staffName; // the professional of the line ("" when none)
 };
@@ -28,10 +30,11 @@ struct ReceiptInput {
     QString clientName; // "Nao Declarado" when the comanda's client is not on file
     QDateTime when;
     QList<ReceiptLine> lines;
-    double discount = 0;
+    Money discount;
     ReceiptSettings settings;
 };
 
+// Each line's total is rounded to the cent before it is added, so the paper adds up.
 QStringList ReceiptText(const ReceiptInput &input);
 
 } // namespace orlena

@@ -41,18 +41,28 @@ void OutputReceipt(const QStringList &lines, const CounterSettings &settings, QW
     if (settings.PrintReceipt != QLatin1String("S"))
         return;
     const QString printer = settings.ReceiptPrinter.trimmed();
-    if (printer == QLatin1String("Visualizar")) {
-        // The viewer has its own font size (fonte.INI); setup.INI's is the printer's.
+    // The viewer has its own font size (fonte.INI); setup.INI's is the printer's.
+    auto view = [&] {
         ReceiptViewer viewer(lines, ViewerFontSize(), parent);
         viewer.exec();
+    };
+    // "VI - Video (Visualiza)" is what the settings screen proposes for a new installation: it
+    // promises the viewer, as "Visualizar" does.
+    if (printer == QLatin1String("Visualizar") || printer == CounterSettings::Defaults().ReceiptPrinter.trimmed()) {
+        view();
         return;
     }
     if (printer == QLatin1String("Nao Imprimir"))
         return;
     report::TextDocument doc{QStringLiteral("Cupom"), lines, double(settings.fontSize())};
     QString error;
-    if (!report::PrintDirect(report::PagesOf(doc), settings.ReceiptPrinter, &error))
-        ShowFailure(QStringLiteral("A venda foi gravada, mas o cupom não foi impresso:\r\n") + error, parent);
+    if (!report::PrintDirect(report::PagesOf(doc), settings.ReceiptPrinter, &error)) {
+        // The receipt is not lost: the viewer prints it on another printer or saves it.
+        ShowFailure(QStringLiteral("A venda foi gravada, mas o cupom não foi impresso:\r\n") + error
+                        + QStringLiteral("\r\nO cupom é mostrado agora: imprima-o em outra impressora ou salve-o."),
+                    parent);
+        view();
+    }
 }
 
 ReceiptViewer::ReceiptViewer(const QStringList &lines, int fontPt, QWidget *parent)

@@ -16,6 +16,11 @@ namespace {
 
 const QDate CashDay(2026, 12, 10);
 
+Money M(double amount)
+{
+    return Money::FromDouble(amount);
+}
+
 class Closing : public LocalDbTest {
 protected:
     void SetUp() override
@@ -50,27 +55,34 @@ protected:
                                             {"ESTGERAL", stock}, {"CUSTO", 1.0}});
     }
     // Comanda 12 of client 15 attended by 7, with the given lines (code, name, quantity, price, staff).
-    static double comanda(const QList<std::tuple<QString, QString, double, double, int>> &lines)
+    static Money comanda(const QList<std::tuple<QString, QString, double, double, int>> &lines)
     {
         insert(QStringLiteral("CABMESA"), {{"MESA", 12}, {"CLIENTE", 15}, {"VENDEDOR", 7}, {"STATUS", 0}});
-        double total = 0;
+        Money total;
         for (const auto &[code, name, q, p, staff] : lines) {
             insert(QStringLiteral("MESA"), {{"MESA", 12}, {"CODIGO", code}, {"NOMEP", name}, {"QUANT", q}, {"VALOR", p},
                                             {"FUNC", staff}});
-            total += q * p;
+            total += M(p).times(q);
         }
         return total;
     }
-    static ClosingInput input(double total, QMap<int, double> methods, double discount = 0, double fee = 0)
+    static QMap<int, Money> methods(const QMap<int, double> &amounts)
+    {
+        QMap<int, Money> m;
+        for (auto it = amounts.begin(); it != amounts.end(); ++it)
+            m[it.key()] = M(it.value());
+        return m;
+    }
+    static ClosingInput input(Money total, const QMap<int, double> &amounts, double discount = 0, double fee = 0)
     {
         ClosingInput in;
         in.comanda = 12;
         in.clientCode = 15;
         in.clientName = QStringLiteral("MARIA DAS DORES");
         in.linesTotal = total;
-        in.discount = discount;
+        in.discount = M(discount);
         in.fee = fee;
-        in.methodAmounts = methods;
+        in.methodAmounts = methods(amounts);
         in.cashDate = CashDay;
         in.today = QDate(2026, 12, 13);
         in.now = QDateTime(in.today, QTime(15, 30, 0));
@@ -102,7 +114,7 @@ protected:
 
 TEST_F(Closing, APlainLinePaidInCashWritesEveryRowOfTheSale)
 {
-    const double total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
+    const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
     const ClosedSale sale = CloseComanda(conns(), input(total, {{1, 70.0}}));
     EXPECT_EQ(sale.number, 123);
     EXPECT_EQ(sale.cash, 5);
@@ -187,7 +199,7 @@ TEST_F(Closing, TheMethodsKindsTheFeeAndTheDiscountDecideWhatIsWritten)
         SCOPED_TRACE(c.what);
         dbs().emptyTables();
         SetUp();
-        const double total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
+        const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
         CloseComanda(conns(), input(total, c.methods, c.discount, c.fee));
         EXPECT_EQ(value(QStringLiteral("SELECT TIPO FROM SERVICO WHERE CODIGO = 7")), c.lineType);
         EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM SERVICO WHERE TIPO = 2")), c.type2);
@@ -207,9 +219,9 @@ TEST_F(Closing, TheMethodsKindsTheFeeAndTheDiscountDecideWhatIsWritten)
 
 TEST_F(Closing, KitAndCombinedLinesMoveTheStockOfTheirParts)
 {
-    const double total = comanda({{QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 2, 80, 8},
+    const Money total = comanda({{QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 2, 80, 8},
                                   {QStringLiteral("/12/34/"), QStringLiteral("LAVAGEM"), 1, 30, 7}});
-    CloseComanda(conns(), input(total, {{1, total}}));
+    CloseComanda(conns(), input(total, {{1, total.toDouble()}}));
     // The kit's components leave stock (3 and 1 per kit, two kits), without the closing number.
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SAIDA FROM ESTFIC WHERE CODIGO = 'A'")), 6);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SAIDA FROM ESTFIC WHERE CODIGO = 'B'")), 2);
@@ -234,36 +246,43 @@ TEST_F(Closing, PaymentCheckAndChange)
     const QList<int> onFile{1, 3, 4};
     struct Case {
         const char *what;
-        QList<PaymentRow> rows;
+        double due;
+        QList<std::pair<int, double>> rows;
         bool covers;
         double change;
         QMap<int, double> amounts;
     };
     const Case cases[] = {
-        {"cash over the amount", {{1, 120}}, true, 20, {{1, 100.0}}},
-        {"card over the amount: the change leaves the cash", {{3, 120}}, true, 20, {{3, 120.0}, {1, -20.0}}},
-        {"one method in two rows", {{3, 60}, {3, 40}}, true, 0, {{3, 100.0}}},
-        {"one cent short", {{1, 99.99}}, false, 0, {{1, 99.99}}},
-        {"a row of 0 and an unknown method are ignored", {{1, 100}, {3, 0}, {9, 50}}, true, 0, {{1, 100.0}}},
+        {"cash over the amount", 100, {{1, 120}}, true, 20, {{1, 100.0}}},
+        {"card over the amount: the change leaves the cash", 100, {{3, 120}}, true, 20, {{3, 120.0}, {1, -20.0}}},
+        {"one method in two rows", 100, {{3, 60}, {3, 40}}, true, 0, {{3, 100.0}}},
+        {"one cent short", 100, {{1, 99.99}}, false, 0, {{1, 99.99}}},
+        {"a row of 0 and an unknown method are ignored", 100, {{1, 100}, {3, 0}, {9, 50}}, true, 0, {{1, 100.0}}},
+        // Paid exactly with two methods: nothing is left for the cash, not even a binary crumb.
+        {"60,30 by card and on account", 60.3, {{3, 20.1}, {4, 40.2}}, true, 0, {{3, 20.1}, {4, 40.2}}},
+        {"0,30 by card and on account", 0.3, {{3, 0.1}, {4, 0.2}}, true, 0, {{3, 0.1}, {4, 0.2}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const PaymentCheck check = CheckPayment(100, c.rows, onFile);
+        QList<PaymentRow> rows;
+        for (const auto &[method, amount] : c.rows)
+            rows << PaymentRow{method, M(amount)};
+        const PaymentCheck check = CheckPayment(M(c.due), rows, onFile);
         EXPECT_EQ(check.covers, c.covers);
-        EXPECT_DOUBLE_EQ(check.change, c.change);
-        EXPECT_EQ(check.methodAmounts, c.amounts);
+        EXPECT_EQ(check.change, M(c.change));
+        EXPECT_EQ(check.methodAmounts, methods(c.amounts));
     }
-    const Balance missing = PaymentBalance(80, 0, {{1, 50}, {3, 10}});
+    const Balance missing = PaymentBalance(M(80), Money(), {{1, M(50)}, {3, M(10)}});
     EXPECT_TRUE(missing.missing);
-    EXPECT_DOUBLE_EQ(missing.amount, 20);
-    const Balance change = PaymentBalance(80, 10, {{1, 100}});
+    EXPECT_EQ(missing.amount, M(20));
+    const Balance change = PaymentBalance(M(80), M(10), {{1, M(100)}});
     EXPECT_FALSE(change.missing);
-    EXPECT_DOUBLE_EQ(change.amount, 30);
+    EXPECT_EQ(change.amount, M(30));
 }
 
 TEST_F(Closing, AClosingThatFailsLeavesEverythingAsItWas)
 {
-    const double total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
+    const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
     RunSql(mainDb(), QStringLiteral("CREATE EXCEPTION TESTE_FALHA 'falha no meio do fechamento'"));
     RunSql(mainDb(), QStringLiteral("CREATE TRIGGER TR_TESTE_FALHA FOR ESTFIC BEFORE INSERT AS BEGIN EXCEPTION TESTE_FALHA; END"));
     try {
@@ -287,8 +306,8 @@ TEST_F(Closing, AClosingThatFailsLeavesEverythingAsItWas)
 
 TEST_F(Closing, NothingIsPostedTwiceOrIntoNoCashSession)
 {
-    const double total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
-    EXPECT_THROW(CloseComanda(conns(), input(total + 10, {{1, 80.0}})), ComandaChanged);
+    const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
+    EXPECT_THROW(CloseComanda(conns(), input(total + M(10), {{1, 80.0}})), ComandaChanged);
     RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0"));
     EXPECT_THROW(CloseComanda(conns(), input(total, {{1, 70.0}})), CashClosed);
     RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
@@ -296,4 +315,45 @@ TEST_F(Closing, NothingIsPostedTwiceOrIntoNoCashSession)
     EXPECT_THROW(CloseComanda(conns(), input(total, {{1, 70.0}})), ComandaGone);
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("FATURA")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), 123);
+}
+
+TEST_F(Closing, TwoMethodsThatPayExactlyLeaveNoReceivableForTheCash)
+{
+    // 60,30 paid 20,10 by card and 40,20 on account; then 0,30 paid 0,10 + 0,20.
+    const struct {
+        double price, card, account;
+    } cases[] = {{60.3, 20.1, 40.2}, {0.3, 0.1, 0.2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        dbs().emptyTables();
+        SetUp();
+        const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, c.price, 7}});
+        const PaymentCheck check = CheckPayment(total, {{3, M(c.card)}, {4, M(c.account)}}, {1, 3, 4});
+        ASSERT_TRUE(check.covers);
+        ClosingInput in = input(total, {});
+        in.methodAmounts = check.methodAmounts;
+        CloseComanda(conns(), in);
+        EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 2);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM RECARQ WHERE DUPLICATA STARTING WITH '01'")), 0);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM RECARQ WHERE DUPLICATA STARTING WITH '04'")), c.account);
+    }
+}
+
+TEST_F(Closing, LinesFeesAndDiscountsAreKeptToTheCent)
+{
+    // Three half units of 2,01: each line 1,01, the sale 3,03, as the receipt adds them up.
+    const Money total = comanda({{QStringLiteral("12"), QStringLiteral("SHAMPOO"), 0.5, 2.01, 7},
+                                 {QStringLiteral("12"), QStringLiteral("SHAMPOO"), 0.5, 2.01, 7},
+                                 {QStringLiteral("12"), QStringLiteral("SHAMPOO"), 0.5, 2.01, 7}});
+    EXPECT_EQ(total, M(3.03));
+    EXPECT_THROW(CloseComanda(conns(), input(M(3.02), {{1, 3.02}})), ComandaChanged);
+    // A fee over 100 % would post negative commissions; a discount beyond the lines a negative sale.
+    EXPECT_THROW(CloseComanda(conns(), input(total, {{1, 3.03}}, 0, 150)), AmountRefused);
+    EXPECT_THROW(CloseComanda(conns(), input(total, {{1, 3.03}}, 0, -1)), AmountRefused);
+    EXPECT_THROW(CloseComanda(conns(), input(total, {{1, 0.0}}, 3.04)), AmountRefused);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("SERVICO")), 0);
+    CloseComanda(conns(), input(total, {{1, 3.03}}, 0, 3.5));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM FATURA")), 3.03);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM SERVICO WHERE TIPO = 2")), 2.92); // 3,03 less 0,11
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(VALOR) FROM SERVICO WHERE TIPO = 1")), 2.91); // 3 × (1,01 less 0,04)
 }

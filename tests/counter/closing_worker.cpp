@@ -40,18 +40,19 @@ int main(int argc, char **argv)
             if (!FindComanda(c.db(Db::Main), comanda))
                 OpenComanda(c, comanda, 1, 1);
             if (ComandaLines(c.db(Db::Main), comanda).isEmpty()) {
-                AddLine(c, comanda, {QStringLiteral("10"), QStringLiteral("CORTE"), 1, 35, 1, false});
-                AddLine(c, comanda, {QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 2, 80, 2, false});
-                AddLine(c, comanda, {QStringLiteral("/10/11/"), QStringLiteral("LAVAGEM"), 1, 30, 1, false});
+                AddLine(c, comanda, {QStringLiteral("10"), QStringLiteral("CORTE"), 1, Money::FromCents(3500), 1, false});
+                AddLine(c, comanda, {QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 2, Money::FromCents(8000), 2, false});
+                AddLine(c, comanda, {QStringLiteral("/10/11/"), QStringLiteral("LAVAGEM"), 1, Money::FromCents(3000), 1, false});
             }
             ClosingInput in;
             in.comanda = comanda;
             in.clientCode = 1;
             in.clientName = QStringLiteral("CLIENTE");
             in.linesTotal = ComandaTotal(ComandaLines(c.db(Db::Main), comanda));
-            in.discount = random.bounded(2) ? 5 : 0;
-            const double due = in.linesTotal - in.discount;
-            in.methodAmounts = random.bounded(2) ? QMap<int, double>{{1, due}} : QMap<int, double>{{1, 50.0}, {3, due - 50}};
+            in.discount = Money::FromCents(random.bounded(2) ? 500 : 0);
+            const Money due = in.linesTotal - in.discount;
+            const Money fifty = Money::FromCents(5000);
+            in.methodAmounts = random.bounded(2) ? QMap<int, Money>{{1, due}} : QMap<int, Money>{{1, fifty}, {3, due - fifty}};
             in.today = QDate::currentDate();
             const ClosedSale sale = CloseComanda(c, in);
             std::printf("fechado %d %d\n", comanda, sale.number);

@@ -35,13 +35,13 @@ TEST_F(CounterReports, TheReprintListsWhatTheClosingWrote)
     InsertRow(mainDb(), QStringLiteral("PRODUTOS"), {{"ID", 1}, {"CODIGO", QStringLiteral("10")}, {"NOME", QStringLiteral("SHAMPOO ANTICASPA")}});
     InsertRow(mainDb(), QStringLiteral("CLIENTES"), {{"ID", 1}, {"CODIGO", 15}, {"NOME", QStringLiteral("MARIA DAS DORES")}});
     OpenComanda(conns(), 12, 15, 1);
-    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("SHAMPOO"), 2, 20, 1, false});
+    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("SHAMPOO"), 2, Money::FromCents(2000), 1, false});
     ClosingInput in;
     in.comanda = 12;
     in.clientCode = 15;
     in.clientName = QStringLiteral("MARIA DAS DORES");
-    in.linesTotal = 40;
-    in.methodAmounts = {{1, 40.0}};
+    in.linesTotal = Money::FromCents(4000);
+    in.methodAmounts = {{1, Money::FromCents(4000)}};
     in.cashDate = QDate(2026, 12, 10);
     in.today = QDate(2026, 12, 13);
     const int number = CloseComanda(conns(), in).number;

@@ -1,6 +1,7 @@
 // The counter worked as the reception does: comandas opened by number or "N", lines launched
 // from the entry band, the lookups, the closing screen and the comanda dialogs.
 #include "cash/cashsession.h"
+#include "common/money.h"
 #include "counter/closingscreen.h"
 #include "counter/comandadialogs.h"
 #include "counter/counterscreen.h"
@@ -10,6 +11,7 @@
 #include "modal.h"
 #include "platform/sql.h"
 #include "ui/lookup.h"
+#include "ui/messagebox.h"
 #include "workstationfolder.h"
 
 #include <QApplication>
@@ -130,10 +132,16 @@ TEST_F(Counter, WithTheCashClosedTheCounterSaysSoAndAKindGUserCannotClose)
     EXPECT_FALSE(counter.closePaymentButton()->isEnabled());
     EXPECT_EQ(counter.windowTitle(), QStringLiteral("Orlena - Controle de Vendas e Serviços"));
 
-    // Leaving the number field with a number closes the counter: it works only with the cash open.
+    // Leaving the number field with a number opens nothing: the counter stays, says why, and the
+    // cursor waits in the number field.
+    boxes.clear();
     TypeInto(counter.numberField(), QStringLiteral("3"));
     QTest::keyClick(counter.numberField(), Qt::Key_Return);
-    EXPECT_FALSE(counter.isVisible());
+    QTest::qWait(50);
+    EXPECT_TRUE(counter.isVisible());
+    EXPECT_EQ(boxes.texts, QStringList{CashClosedMessage});
+    EXPECT_EQ(counter.focusWidget(), counter.numberField());
+    EXPECT_TRUE(counter.numberField()->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CABMESA")), 0);
 }
 
@@ -225,8 +233,10 @@ TEST_F(Counter, ALineIsStoredWholeOrNotAtAll)
         const char *attendant, *quantity, *price, *message;
         QLineEdit *(CounterScreen::*field)() const;
     } cases[] = {
-        {"7", "DOIS", "", "Quant.: informe a quantidade em números.", &CounterScreen::quantityField},
-        {"7", "1", "X", "Preço: informe o valor em números.", &CounterScreen::priceField},
+        {"7", "DOIS", "", "Quant.: informe a quantidade em números (até 9999,999).", &CounterScreen::quantityField},
+        {"7", "1E200", "", "Quant.: informe a quantidade em números (até 9999,999).", &CounterScreen::quantityField},
+        {"7", "1", "X", "Preço: informe o valor em números (até 999999999,99).", &CounterScreen::priceField},
+        {"7", "1", "1E200", "Preço: informe o valor em números (até 999999999,99).", &CounterScreen::priceField},
         {"ANA", "1", "", "Atendimento: informe o código do profissional (um número).", &CounterScreen::attendantField},
     };
     for (const auto &c : cases) {
@@ -303,8 +313,8 @@ TEST_F(Counter, TheClosingTakesThePaymentAndPostsTheSale)
     openCash();
     insert(QStringLiteral("FORMAPAGA"), {{"CD", 3}, {"NOME", QStringLiteral("CARTAO CREDITO")}, {"BX", QStringLiteral("C")}});
     OpenComanda(conns(), 12, 5, 7);
-    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7, false});
-    AddLine(conns(), 12, {QStringLiteral("11"), QStringLiteral("ESCOVA"), 1, 12.5, 8, false});
+    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, Money::FromCents(3500), 7, false});
+    AddLine(conns(), 12, {QStringLiteral("11"), QStringLiteral("ESCOVA"), 1, Money::FromCents(1250), 8, false});
     MessageBoxes boxes;
     CounterScreen counter(session);
     show(counter);
@@ -376,8 +386,8 @@ TEST_F(Counter, DeletingALineAComandaAndProgrammingAReturn)
 {
     openCash();
     OpenComanda(conns(), 3, 5, 7);
-    AddLine(conns(), 3, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, 35, 7, false});
-    AddLine(conns(), 3, {QStringLiteral("11"), QStringLiteral("ESCOVA"), 1, 12.5, 7, false});
+    AddLine(conns(), 3, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, Money::FromCents(3500), 7, false});
+    AddLine(conns(), 3, {QStringLiteral("11"), QStringLiteral("ESCOVA"), 1, Money::FromCents(1250), 7, false});
     MessageBoxes boxes(QStringList{QStringLiteral("S"), QStringLiteral("S")});
     CounterScreen counter(session);
     show(counter);
@@ -463,4 +473,188 @@ TEST_F(Counter, ShowingAComandaBringsItsClientsLastAttendantsAndTheLookupsFillTh
     counter.command(QStringLiteral("Trocar Cliente"))->click();
     EXPECT_EQ(count(QStringLiteral("SELECT CLIENTE FROM CABMESA WHERE MESA = 5")), 6);
     EXPECT_EQ(counter.history()->count(), 0);
+}
+
+TEST_F(Counter, AnUnknownItemNeverBecomesALine)
+{
+    openCash();
+    OpenComanda(conns(), 5, 5, 1);
+    CounterScreen counter(session);
+    show(counter);
+    // The message box is answered with Enter, as the reception does.
+    QStringList said;
+    ModalWatch box("orlena::MessageBoxDialog", [&said](QWidget *w) {
+        said << static_cast<MessageBoxDialog *>(w)->messageLabel()->text();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Return);
+    });
+    TypeInto(counter.numberField(), QStringLiteral("5"));
+    QTest::keyClick(counter.numberField(), Qt::Key_Return);
+    TypeInto(counter.attendantField(), QStringLiteral("1"));
+    QTest::keyClick(counter.attendantField(), Qt::Key_Return);
+    TypeInto(counter.itemField(), QStringLiteral("999"));
+    QTest::keyClick(counter.itemField(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Produto não Localizado ")});
+    EXPECT_EQ(QApplication::focusWidget(), counter.itemField());
+
+    // Whatever is typed next, the code 999 names nothing: no line is stored.
+    TypeInto(counter.priceField(), QStringLiteral("35"));
+    QTest::keyClick(counter.priceField(), Qt::Key_Return);
+    QTest::keyClick(counter.returnField(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MESA")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), counter.itemField());
+
+    // A code that is found stores the item's own name, never a caption of the screen.
+    said.clear();
+    TypeInto(counter.itemField(), QStringLiteral("10"));
+    QTest::keyClick(counter.itemField(), Qt::Key_Return);
+    QTest::keyClick(counter.quantityField(), Qt::Key_Return);
+    QTest::keyClick(counter.priceField(), Qt::Key_Return);
+    QTest::keyClick(counter.returnField(), Qt::Key_Return);
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT NOMEP FROM MESA")).toString(), QStringLiteral("CORTE FEMININO"));
+}
+
+TEST_F(Counter, ReceiptsRefusesANumberThatIsNoOpenComanda)
+{
+    openCash();
+    OpenComanda(conns(), 12, 5, 7);
+    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, Money::FromCents(3500), 7, false});
+    MessageBoxes boxes;
+    CounterScreen counter(session);
+    show(counter);
+    QString shownClient;
+    ModalWatch receipts("orlena::ReceiptsDialog", [&shownClient](QWidget *w) {
+        auto *d = static_cast<ReceiptsDialog *>(w);
+        TypeInto(d->numberField(), QStringLiteral("99"));
+        QTest::keyClick(d->numberField(), Qt::Key_Return);
+        shownClient = d->clientLabel()->text();
+        QTest::keyClick(d->confirmButton(), Qt::Key_Return);
+    });
+    ModalWatch closing("orlena::ClosingScreen", [](QWidget *) {});
+    counter.closePaymentButton()->click();
+    EXPECT_EQ(receipts.seen(), 1);
+    EXPECT_TRUE(shownClient.isEmpty()) << shownClient.toStdString(); // not the previous comanda's client
+    EXPECT_EQ(closing.seen(), 0);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("   Serviço não Localizado....    ")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CABMESA WHERE MESA = 12")), 1);
+}
+
+TEST_F(Counter, TheScreenShowsOnlyWhatBelongsToTheComandaLocated)
+{
+    openCash();
+    insert(QStringLiteral("VENDEDOR"), {{"CODIGO", 9}, {"NOME", QStringLiteral("JOSEFINA APARECIDA DA SILVA")}});
+    OpenComanda(conns(), 2, 6, 9);
+    OpenComanda(conns(), 3, 5, 7);
+    insert(QStringLiteral("SERVICO"), {{"CLIENTE", 5}, {"CODIGO", 7}, {"TIPO", 1}, {"DATA", QDate(2026, 11, 2)}, {"CAIXA", 1}});
+    insert(QStringLiteral("SERVICO"), {{"CLIENTE", 5}, {"CODIGO", 0}, {"TIPO", 2}, {"DATA", QDate(2026, 11, 2)}, {"CAIXA", 1}});
+    MessageBoxes boxes(QStringList{QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S")});
+    CounterScreen counter(session);
+    show(counter);
+    // The attendant's name whole, not cut to 20 characters.
+    EXPECT_EQ(counter.linesCaption()->text(), QStringLiteral("Serviço..:0002   Atendente: JOSEFINA APARECIDA DA SILVA"));
+
+    // Comanda 3 shown: its client's professionals only (the sale's total row names nobody).
+    const QModelIndex third = counter.comandaList()->model()->index(1, 1);
+    QTest::mouseClick(counter.comandaList()->viewport(), Qt::LeftButton, {}, counter.comandaList()->visualRect(third).center());
+    ASSERT_EQ(counter.currentComanda(), 3);
+    EXPECT_EQ(counter.history()->count(), 1);
+    TypeInto(counter.itemField(), QStringLiteral("10"));
+    QTest::keyClick(counter.itemField(), Qt::Key_Return);
+    EXPECT_EQ(counter.itemName()->text(), QStringLiteral("CORTE FEMININO"));
+
+    // Deleted, nothing of it stays: comanda 2 (a client without history) is the one shown.
+    ModalWatch remove("orlena::DeleteComandaDialog", [](QWidget *w) {
+        QTest::keyClick(static_cast<DeleteComandaDialog *>(w)->confirmButton(), Qt::Key_Return);
+    });
+    counter.command(QStringLiteral("Excluir Serviço"))->click();
+    EXPECT_EQ(remove.seen(), 1);
+    EXPECT_EQ(counter.currentComanda(), 2);
+    EXPECT_EQ(counter.linesCaption()->text(), QStringLiteral("Serviço..:0002   Atendente: JOSEFINA APARECIDA DA SILVA"));
+    EXPECT_EQ(counter.history()->count(), 0);
+    EXPECT_TRUE(counter.itemName()->text().isEmpty()) << counter.itemName()->text().toStdString();
+
+    // A comanda opened for a client with history shows it at once.
+    auto client = Choose("orlena::ClientSearch", QStringLiteral("MARIA"));
+    auto staff = Choose("orlena::StaffSearch", QStringLiteral("ANA"));
+    TypeInto(counter.numberField(), QStringLiteral("4"));
+    QTest::keyClick(counter.numberField(), Qt::Key_Return);
+    ASSERT_EQ(counter.currentComanda(), 4);
+    ASSERT_EQ(counter.history()->count(), 1);
+    EXPECT_TRUE(counter.history()->item(0)->text().endsWith(QStringLiteral(" ANA")));
+}
+
+TEST_F(Counter, TheReturnNamesTheProfessionalTypedAndRefusesADateItCannotRead)
+{
+    openCash();
+    OpenComanda(conns(), 3, 5, 7);
+    MessageBoxes boxes;
+    CounterScreen counter(session);
+    show(counter);
+    QString staffShown;
+    QStringList saidInDialog;
+    ModalWatch program("orlena::ReturnProgramDialog", [&](QWidget *w) {
+        auto *d = static_cast<ReturnProgramDialog *>(w);
+        staffShown = d->findChild<QLineEdit *>(QStringLiteral("funcionario"))->text();
+        TypeInto(d->returnDateField(), QStringLiteral("999999"));
+        QTest::keyClick(d->returnDateField(), Qt::Key_Return);
+        QTest::keyClick(d->observationField(), Qt::Key_Return);
+        QTest::keyClick(d->confirmButton(), Qt::Key_Return);
+        saidInDialog = boxes.texts;
+        EXPECT_TRUE(d->isVisible()); // kept open
+        EXPECT_EQ(QApplication::focusWidget(), d->returnDateField());
+        TypeInto(d->returnDateField(), QStringLiteral("150127"));
+        QTest::keyClick(d->returnDateField(), Qt::Key_Return);
+        QTest::keyClick(d->observationField(), Qt::Key_Return);
+        QTest::keyClick(d->confirmButton(), Qt::Key_Return);
+    });
+    // No item: the number, the attendant 8 and "Retornar" S, then OK.
+    TypeInto(counter.numberField(), QStringLiteral("3"));
+    TypeInto(counter.attendantField(), QStringLiteral("8"));
+    TypeInto(counter.returnField(), QStringLiteral("S"));
+    QTest::keyClick(counter.returnField(), Qt::Key_Return);
+    EXPECT_EQ(program.seen(), 1);
+    EXPECT_FALSE(program.leftOpen());
+    EXPECT_EQ(staffShown, QStringLiteral("BIA"));
+    EXPECT_EQ(saidInDialog, QStringList{QStringLiteral("|        Data Incorreta....       |")});
+    SqlRows history = RunSql(conns().db(Db::History), QStringLiteral("SELECT FUNCIONARIO, VALIDADE FROM HISTORICO"));
+    ASSERT_TRUE(history.next());
+    EXPECT_EQ(history.text("FUNCIONARIO"), QStringLiteral("BIA"));
+    EXPECT_EQ(history.value("VALIDADE").toDate(), QDate(2027, 1, 15));
+    EXPECT_FALSE(history.next());
+}
+
+TEST_F(Counter, TheClosingTakesOnlySensibleFeesAndAmounts)
+{
+    openCash();
+    OpenComanda(conns(), 12, 5, 7);
+    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, Money::FromCents(3500), 7, false});
+    MessageBoxes boxes;
+    CounterScreen counter(session);
+    show(counter);
+    QString feeAfter, amountAfter, balance;
+    ModalWatch receipts("orlena::ReceiptsDialog", [](QWidget *w) {
+        QTest::keyClick(static_cast<ReceiptsDialog *>(w)->confirmButton(), Qt::Key_Return);
+    });
+    ModalWatch closing("orlena::ClosingScreen", [&](QWidget *w) {
+        auto *s = static_cast<ClosingScreen *>(w);
+        QTest::keyClick(s->clientField(), Qt::Key_Return);
+        QTest::keyClick(s->dueDateField(), Qt::Key_Return);
+        TypeInto(s->feeField(), QStringLiteral("150"));
+        QTest::keyClick(s->feeField(), Qt::Key_Return);
+        feeAfter = s->feeField()->text();
+        TypeInto(s->amountField(0), QStringLiteral("1E200"));
+        QTest::keyClick(s->amountField(0), Qt::Key_Return);
+        amountAfter = s->amountField(0)->text();
+        balance = s->balanceCaption()->text() + s->balanceLabel()->text();
+        s->closeButton()->click(); // 1e200 counts as nothing: refused
+    });
+    counter.closePaymentButton()->click();
+    EXPECT_EQ(closing.seen(), 1);
+    EXPECT_EQ(feeAfter, QStringLiteral("0"));
+    EXPECT_EQ(amountAfter, QStringLiteral("0,00"));
+    EXPECT_EQ(balance, QStringLiteral("Falta       35,00"));
+    EXPECT_EQ(boxes.texts, (QStringList{FeeRefusedText, QStringLiteral("|       Valor informado inferior ao montante da conta      |")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 0);
 }

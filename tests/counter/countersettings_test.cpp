@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -66,4 +67,31 @@ TEST(CounterSettingsFile, TheReceiptViewerTakesItsFontSizeFromFonteIniNotFromSet
     fonte.write("9\r\n");
     fonte.close();
     EXPECT_EQ(viewerFont(), 9);
+}
+
+TEST(CounterSettingsFile, AReceiptThatCannotBePrintedIsShownAndTheDefaultPrinterTextShowsIt)
+{
+    TempWorkstationFolder home;
+    CounterSettings settings = CounterSettings::Defaults(); // line 16: "VI - Video (Visualiza)"
+    ASSERT_EQ(settings.PrintReceipt, QStringLiteral("S"));
+    const auto output = [&settings](QStringList *failures) {
+        MessageBoxes boxes;
+        int shown = 0;
+        ModalWatch viewer("orlena::ReceiptViewer", [&shown](QWidget *w) {
+            shown += static_cast<ReceiptViewer *>(w)->text()->toPlainText() == QStringLiteral("LINHA");
+        });
+        OutputReceipt({QStringLiteral("LINHA")}, settings, nullptr);
+        *failures = boxes.failures();
+        return shown;
+    };
+    QStringList failures;
+    EXPECT_EQ(output(&failures), 1) << "the default of a new installation";
+    EXPECT_TRUE(failures.isEmpty());
+
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer: a missing printer name prints there";
+    settings.ReceiptPrinter = QStringLiteral("IMPRESSORA QUE NAO EXISTE");
+    EXPECT_EQ(output(&failures), 1) << "a printer that is not installed";
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("A venda foi gravada, mas o cupom não foi impresso"))) << failures.first().toStdString();
 }

@@ -1,4 +1,5 @@
 // The receipt, character by character.
+#include "common/numberformat.h"
 #include "counter/receipt.h"
 #include "qtprint.h"
 
@@ -19,8 +20,8 @@ ReceiptInput Sample()
     in.comanda = 12;
     in.clientName = QStringLiteral("MARIA DAS DORES");
     in.when = QDateTime(QDate(2026, 12, 13), QTime(15, 30, 5));
-    in.lines = {{QStringLiteral("CORTE FEMININO"), 35, 1, QStringLiteral("ANA PAULA")},
-                {QStringLiteral("ESCOVA PROGRESSIVA LONGA"), 47.5, 1, QString()}};
+    in.lines = {{QStringLiteral("CORTE FEMININO"), Money::FromCents(3500), 1, QStringLiteral("ANA PAULA")},
+                {QStringLiteral("ESCOVA PROGRESSIVA LONGA"), Money::FromCents(4750), 1, QString()}};
     in.settings = {QStringLiteral("    OBRIGADO"), QStringLiteral("  VOLTE SEMPRE.. "), 2};
     return in;
 }
@@ -62,8 +63,8 @@ TEST(Receipt, DiscountWideNumbersAndEmptyMessages)
 {
     ReceiptInput in = Sample();
     in.closingNumber = 12345;
-    in.discount = 5;
-    in.lines = {{QStringLiteral("CORTE"), 123456, 1, QString()}};
+    in.discount = Money::FromCents(500);
+    in.lines = {{QStringLiteral("CORTE"), Money::FromCents(12345600), 1, QString()}};
     in.settings = {QStringLiteral("   "), QString(), 0};
     const QStringList t = ReceiptText(in);
     EXPECT_EQ(t.first(), QStringLiteral("             Controle: 12345"));
@@ -76,4 +77,28 @@ TEST(Receipt, DiscountWideNumbersAndEmptyMessages)
     // Two empty messages leave the dashed lines next to each other, and no paper feed follows.
     EXPECT_EQ(t.mid(t.size() - 2), (QStringList{QStringLiteral("-------------------------------"),
                                                 QStringLiteral("-------------------------------")}));
+}
+
+TEST(Receipt, TheLinesAddUpToTheTotal)
+{
+    // Each line's total is rounded to the cent before it is added: the paper adds up.
+    const struct {
+        double quantity;
+        qint64 priceCents;
+        int lines;
+        const char *line, *total;
+    } cases[] = {
+        {0.5, 201, 3, "SHAMPOO           2,01    0,5     1,01", "3,03"},
+        {1.5, 333, 2, "SHAMPOO           3,33    1,5     5,00", "10,00"},
+    };
+    for (const auto &c : cases) {
+        ReceiptInput in = Sample();
+        in.lines.clear();
+        for (int i = 0; i < c.lines; ++i)
+            in.lines.push_back({QStringLiteral("SHAMPOO"), Money::FromCents(c.priceCents), c.quantity, QString()});
+        const QStringList t = ReceiptText(in);
+        EXPECT_EQ(t.at(10), QLatin1String(c.line));
+        const int total = int(t.indexOf(QStringLiteral("--------------------------------------"))) + 1;
+        EXPECT_EQ(t.at(total), PadRight(QStringLiteral("Total"), 38 - int(qstrlen(c.total))) + QLatin1String(c.total));
+    }
 }

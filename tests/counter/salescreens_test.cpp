@@ -64,10 +64,10 @@ protected:
     static int sell(int comanda, const QList<NewLine> &lines, int method = 1)
     {
         OpenComanda(conns(), comanda, 15, 7);
-        double total = 0;
+        Money total;
         for (const NewLine &l : lines) {
             EXPECT_EQ(AddLine(conns(), comanda, l), AddOutcome::Added);
-            total += l.quantity * l.price;
+            total += l.price.times(l.quantity);
         }
         ClosingInput in;
         in.comanda = comanda;
@@ -83,10 +83,10 @@ protected:
     // Two products (sale 123) and one more sale of one of them on account (sale 124).
     static void twoSales()
     {
-        ASSERT_EQ(sell(12, {{QStringLiteral("12"), QStringLiteral("SHAMPOO"), 2, 20, 7, false},
-                            {QStringLiteral("34"), QStringLiteral("CONDICIONADOR"), 1, 22, 7, false}}),
+        ASSERT_EQ(sell(12, {{QStringLiteral("12"), QStringLiteral("SHAMPOO"), 2, Money::FromCents(2000), 7, false},
+                            {QStringLiteral("34"), QStringLiteral("CONDICIONADOR"), 1, Money::FromCents(2200), 7, false}}),
                   123);
-        ASSERT_EQ(sell(13, {{QStringLiteral("12"), QStringLiteral("SHAMPOO"), 1, 20, 7, false}}, 4), 124);
+        ASSERT_EQ(sell(13, {{QStringLiteral("12"), QStringLiteral("SHAMPOO"), 1, Money::FromCents(2000), 7, false}}, 4), 124);
     }
     static double stock(const char *code)
     {
@@ -242,7 +242,7 @@ TEST_F(ClosedSales, ReprintOfManySalesOpensOnTheNewestAndReadsOlderOnesAsItScrol
 TEST_F(ClosedSales, StockLinesOfASaleAsTheCancellationListsThem)
 {
     twoSales();
-    const int kit = sell(14, {{QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 1.5, 80, 7, false}});
+    const int kit = sell(14, {{QStringLiteral("*K1"), QStringLiteral("COLORACAO"), 1.5, Money::FromCents(8000), 7, false}});
     const QList<SaleStockLine> lines = SaleStockLines(mainDb(), 123);
     ASSERT_EQ(lines.size(), 2);
     QStringList texts;

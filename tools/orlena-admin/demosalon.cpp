@@ -761,7 +761,7 @@ public:
                 if (pl.name.isEmpty() && !item)
                     throw DbError(QStringLiteral("O item %1 do salão de demonstração não está cadastrado.").arg(pl.code));
                 l.name = item ? item->name : pl.name;
-                l.price = pl.price >= 0 ? pl.price : item->price;
+                l.price = pl.price >= 0 ? Money::FromDouble(pl.price) : item->price;
                 l.quantity = pl.quantity;
                 l.staff = pl.staff;
                 l.programReturn = pl.returnDays > 0;
@@ -774,11 +774,11 @@ public:
                     throw DbError(QStringLiteral("O Serviço %1 não recebeu seus lançamentos.").arg(number));
             }
             const std::optional<ComandaHeader> header = FindComanda(m_main, number);
-            const double total = ComandaTotal(ComandaLines(m_main, number));
-            double discount = 0;
+            const Money total = ComandaTotal(ComandaLines(m_main, number));
+            Money discount;
             if (plan.discount)
-                discount = total >= 100 ? RoundCents(total * 0.1) : 5;
-            const double due = RoundCents(total - discount);
+                discount = total >= Money::FromCents(10000) ? total.percentOf(10) : Money::FromCents(500);
+            const Money due = total - discount;
             const PaymentCheck check = CheckPayment(due, payment(plan.pay, due), m_methodCodes);
             if (!check.covers)
                 throw DbError(QStringLiteral("O pagamento de demonstração não cobre o Serviço %1.").arg(number));
@@ -789,7 +789,7 @@ public:
             in.linesTotal = total;
             in.discount = discount;
             in.fee = plan.fee ? 3.5 : 0;
-            in.alreadyPaid = header ? header->paid : 0;
+            in.alreadyPaid = header ? header->paid : Money();
             in.methodAmounts = check.methodAmounts;
             in.cashDate = cash.date;
             in.today = now.date();
@@ -966,7 +966,16 @@ private:
         return codes.at(qMin(which, int(codes.size()) - 1));
     }
 
-    QList<PaymentRow> payment(Pay pay, double due)
+    QList<PaymentRow> payment(Pay pay, Money dueAmount)
+    {
+        const QList<std::pair<int, double>> rows = paymentAmounts(pay, dueAmount.toDouble());
+        QList<PaymentRow> payment;
+        for (const auto &[code, amount] : rows)
+            payment << PaymentRow{code, Money::FromDouble(amount)};
+        return payment;
+    }
+
+    QList<std::pair<int, double>> paymentAmounts(Pay pay, double due)
     {
         const int debit = methodOf(m_cards, 0);
         const int credit = methodOf(m_cards, 1);
