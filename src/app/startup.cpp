@@ -112,13 +112,19 @@ StartOutcome ConnectAtStart(Connections &connections, const ConnectionTarget &ta
             hooks.notify(rawText);
             return StartOutcome::EndProgram;
         }
-        const UpgradeResult upgrade = RunStructureUpgrade(connections.db(Db::Main));
-        const QString repeated = RepeatedCodesText(upgrade);
+        UpgradeResult all;
+        for (Db d : {Db::Main, Db::Agenda}) {
+            if (!connections.isOpen(d))
+                continue;
+            const UpgradeResult upgrade = RunStructureUpgrade(connections.db(d), d);
+            // The catalog read for the check above is still true unless the upgrade added something.
+            if (!upgrade.added.isEmpty())
+                ForgetCatalog(connections.db(d));
+            all << upgrade;
+        }
+        const QString repeated = RepeatedCodesText(all);
         if (!repeated.isEmpty())
             hooks.notify(repeated);
-        // The catalog read for the check above is still true unless the upgrade added something.
-        if (!upgrade.added.isEmpty())
-            ForgetCatalog(connections.db(Db::Main));
     } catch (const DbError &e) {
         hooks.showError(e.text());
         return StartOutcome::EndProgram;

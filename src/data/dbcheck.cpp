@@ -4,6 +4,8 @@
 #include "data/upgrade.h"
 #include "platform/sql.h"
 
+#include <algorithm>
+
 namespace orlena {
 
 bool CheckReport::workable() const
@@ -187,12 +189,15 @@ QList<CheckFinding> CheckDatabase(Db db, const QSqlDatabase &handle)
 
     for (const UniqueKeyDef &k : UniqueKeys()) {
         const TableDef *t = FindTable(QLatin1String(k.table));
-        if (!t || t->db != db || !catalog.column(QLatin1String(k.table), QLatin1String(k.column)))
+        if (!t || t->db != db
+            || !std::all_of(k.columns.begin(), k.columns.end(), [&](const char *c) {
+                   return catalog.column(QLatin1String(k.table), QLatin1String(c)) != nullptr;
+               }))
             continue;
-        const QStringList repeated = RepeatedCodes(handle, QLatin1String(k.table), QLatin1String(k.column));
+        const QStringList repeated = RepeatedCodes(handle, k);
         if (!repeated.isEmpty())
-            note(QStringLiteral("%1.%2 repete os códigos %3: o índice único fica de fora até que sejam corrigidos.")
-                     .arg(QLatin1String(k.table), QLatin1String(k.column), repeated.join(QStringLiteral(", "))),
+            note(QStringLiteral("%1 repete os códigos %2: o índice único fica de fora até que sejam corrigidos.")
+                     .arg(k.label(), repeated.join(QStringLiteral(", "))),
                  false);
     }
     return out;

@@ -138,8 +138,7 @@ CreateResult CreateDatabases(const ConnectionTarget &target, const SeedOptions &
             // DDL commits statement by statement: each table must exist before its indexes.
             for (const QString &sql : SchemaStatements(d))
                 RunSql(setup.db(), sql);
-            if (d == Db::Main)
-                RunStructureUpgrade(setup.db());
+            RunStructureUpgrade(setup.db(), d);
             result.databases << loc.displayName();
         }
         Connections conns(QStringLiteral("orlena-seed/"));

@@ -204,17 +204,20 @@ QStringList TableStatements(const TableDef &t)
     if (t.hasId)
         cols << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(QLatin1String(t.name));
     sql << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
-    for (const ColumnDef &c : t.columns) {
-        const auto unique = std::find_if(UniqueKeys().begin(), UniqueKeys().end(), [&](const UniqueKeyDef &k) {
-            return qstrcmp(k.table, t.name) == 0 && qstrcmp(k.column, c.name) == 0;
-        });
-        // Business codes that identify a row cannot repeat, whichever desk stores them.
-        if (unique != UniqueKeys().end())
-            sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                       .arg(UniqueIndexName(*unique), QLatin1String(t.name), QLatin1String(c.name));
-        else if (indexedColumns().contains(QLatin1String(c.name)) && c.type != ColumnType::TextBlob)
-            sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
+    // Business keys that identify a row cannot repeat, whichever desk stores them. Their index
+    // serves the look-ups by its first column too, so that column gets no plain index of its own.
+    QSet<QString> leading;
+    for (const UniqueKeyDef &k : UniqueKeys()) {
+        if (qstrcmp(k.table, t.name) != 0)
+            continue;
+        sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                   .arg(UniqueIndexName(k), QLatin1String(t.name), k.columnList());
+        leading.insert(QLatin1String(k.columns.front()));
     }
+    for (const ColumnDef &c : t.columns)
+        if (!leading.contains(QLatin1String(c.name)) && indexedColumns().contains(QLatin1String(c.name))
+            && c.type != ColumnType::TextBlob)
+            sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
     return sql;
 }
 
@@ -271,28 +274,57 @@ const std::vector<TriggerDef> &SchemaTriggers()
          "DECLARE VARIABLE N BIGINT; "
          "BEGIN "
          "  N = GEN_ID(CLIENTES_MUDANCA_LIMPEZA, 1); "
+         "END"},
+        // Every desk showing the appointment book hears of a booking stored, changed or deleted
+        // elsewhere as soon as it is committed, and fills its grid again (AGENDA_CHANGED).
+        {"AGENDA_AVISA_MUDANCA", Db::Agenda,
+         "CREATE TRIGGER AGENDA_AVISA_MUDANCA FOR AGENDA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS "
+         "BEGIN "
+         "  POST_EVENT 'AGENDA_CHANGED'; "
          "END"}};
     return triggers;
 }
 
 const std::vector<UniqueKeyDef> &UniqueKeys()
 {
-    static const std::vector<UniqueKeyDef> keys{{"CLIENTES", "CODIGO"}, {"VENDEDOR", "CODIGO"},  {"FORNECEDOR", "CODIGO"},
-                                                {"TIPOS", "CODIGO"},    {"PRODUTOS", "CODIGO"},  {"KITMASTER", "CODIGO"},
-                                                {"FORMAPAGA", "CD"},    {"CABMESA", "MESA"}};
+    // An appointment is one professional's slot on one day: a second booking of it is refused
+    // however many desks confirm at once.
+    static const std::vector<UniqueKeyDef> keys{
+        {"CLIENTES", {"CODIGO"}},  {"VENDEDOR", {"CODIGO"}},  {"FORNECEDOR", {"CODIGO"}}, {"TIPOS", {"CODIGO"}},
+        {"PRODUTOS", {"CODIGO"}},  {"KITMASTER", {"CODIGO"}}, {"FORMAPAGA", {"CD"}},      {"CABMESA", {"MESA"}},
+        {"AGENDA", {"DATA", "ATENTENDE", "HORA"}}};
     return keys;
+}
+
+QString UniqueKeyDef::columnList() const
+{
+    QStringList names;
+    for (const char *c : columns)
+        names << QLatin1String(c);
+    return names.join(QStringLiteral(", "));
+}
+
+QString UniqueKeyDef::label() const
+{
+    if (columns.size() == 1)
+        return QLatin1String(table) + QLatin1Char('.') + QLatin1String(columns.front());
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(table), columnList());
 }
 
 QString UniqueIndexName(const UniqueKeyDef &key)
 {
-    return QStringLiteral("UX_%1_%2").arg(QLatin1String(key.table), QLatin1String(key.column));
+    QString name = QStringLiteral("UX_") + QLatin1String(key.table);
+    for (const char *c : key.columns)
+        name += QLatin1Char('_') + QLatin1String(c);
+    return name;
 }
 
 const std::vector<IndexDef> &NeededIndexes()
 {
     // ESTFIC.ID: the list of clients who stopped coming fetches each one's last movement by ID
-    // (the table's primary key in new databases).
-    static const std::vector<IndexDef> list{{"ESTFIC", "ID"}};
+    // (the table's primary key in new databases). AGENDA.DATA: every desk reads a whole day of
+    // appointments at each change (served by the unique index of the slots where there is one).
+    static const std::vector<IndexDef> list{{"ESTFIC", "ID"}, {"AGENDA", "DATA"}};
     return list;
 }
 

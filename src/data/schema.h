@@ -64,13 +64,18 @@ struct TriggerDef {
 };
 const std::vector<TriggerDef> &SchemaTriggers();
 
-// Business codes that identify a row and must not repeat, kept unique by an index.
+// Business codes that identify a row and must not repeat, kept unique by an index: one column
+// (a client's code), or several together (an appointment's day, professional and time).
 struct UniqueKeyDef {
     const char *table;
-    const char *column;
+    std::vector<const char *> columns;
+    // "CLIENTES.CODIGO", "AGENDA (DATA, ATENTENDE, HORA)": how the operator reads the key.
+    QString label() const;
+    // "DATA, ATENTENDE, HORA".
+    QString columnList() const;
 };
 const std::vector<UniqueKeyDef> &UniqueKeys();
-// "UX_CLIENTES_CODIGO".
+// "UX_CLIENTES_CODIGO", "UX_AGENDA_DATA_ATENTENDE_HORA".
 QString UniqueIndexName(const UniqueKeyDef &key);
 
 // Plain indexes some of the program's statements cannot do without (a list that looks up rows by

@@ -7,21 +7,36 @@ namespace orlena {
 
 namespace {
 
-bool hasUniqueIndex(const QSqlDatabase &main, const QString &table, const QString &column)
+bool hasUniqueIndex(const QSqlDatabase &db, const UniqueKeyDef &key)
 {
-    // A unique index on exactly this one column, whatever its name.
-    return SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$INDICES i "
-                                         "WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
-                                         "AND i.RDB$SEGMENT_COUNT = 1 AND EXISTS (SELECT 1 FROM RDB$INDEX_SEGMENTS s "
-                                         "WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME AND s.RDB$FIELD_NAME = ?)"),
-                    {table, column})
+    // A unique index on exactly these columns, in any order, whatever its name.
+    QVariantList values{QLatin1String(key.table), int(key.columns.size())};
+    QStringList marks;
+    for (const char *c : key.columns) {
+        values << QLatin1String(c);
+        marks << QStringLiteral("?");
+    }
+    values << int(key.columns.size());
+    return SqlValue(db, QStringLiteral("SELECT 1 FROM RDB$INDICES i "
+                                       "WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
+                                       "AND i.RDB$SEGMENT_COUNT = ? AND (SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s "
+                                       "WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME AND s.RDB$FIELD_NAME IN (%1)) = ?")
+                            .arg(marks.join(QLatin1Char(','))),
+                    values)
         .has_value();
 }
 
-// Any index, active, that starts with the column: it serves the look-ups by that column.
-bool hasIndexOn(const QSqlDatabase &main, const QString &table, const QString &column)
+// The database a table lives in.
+bool livesIn(const char *table, Db which)
 {
-    return SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
+    const TableDef *t = FindTable(QLatin1String(table));
+    return t && t->db == which;
+}
+
+// Any index, active, that starts with the column: it serves the look-ups by that column.
+bool hasIndexOn(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    return SqlValue(db, QStringLiteral("SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
                                          "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
                                          "WHERE i.RDB$RELATION_NAME = ? AND s.RDB$FIELD_NAME = ? "
                                          "AND s.RDB$FIELD_POSITION = 0 AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0"),
@@ -31,22 +46,39 @@ bool hasIndexOn(const QSqlDatabase &main, const QString &table, const QString &c
 
 } // namespace
 
-QStringList RepeatedCodes(const QSqlDatabase &db, const QString &table, const QString &column)
+UpgradeResult &UpgradeResult::operator<<(const UpgradeResult &other)
 {
+    added << other.added;
+    repeated << other.repeated;
+    return *this;
+}
+
+QStringList RepeatedCodes(const QSqlDatabase &db, const UniqueKeyDef &key)
+{
+    // Table and column names come from the key definitions, never from outside.
+    QStringList notNull;
+    for (const char *c : key.columns)
+        notNull << QLatin1String(c) + QStringLiteral(" IS NOT NULL");
+    const QString columns = key.columnList();
     QStringList repeated;
-    SqlRows rows = RunSql(db, QStringLiteral("SELECT %2 AS CODIGO FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
-                                             "HAVING COUNT(*) > 1 ORDER BY 1")
-                                  .arg(table, column));
-    while (rows.next())
-        repeated << rows.text("CODIGO").trimmed();
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT %2 FROM %1 WHERE %3 GROUP BY %2 HAVING COUNT(*) > 1 ORDER BY %2")
+                                  .arg(QLatin1String(key.table), columns, notNull.join(QStringLiteral(" AND "))));
+    while (rows.next()) {
+        QStringList values;
+        for (int i = 0; i < int(key.columns.size()); ++i)
+            values << rows.at(i).toString().trimmed();
+        repeated << values.join(QLatin1Char(' '));
+    }
     return repeated;
 }
 
-UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
+UpgradeResult RunStructureUpgrade(const QSqlDatabase &db, Db which)
 {
     UpgradeResult result;
     for (const UpgradeColumn &u : UpgradeColumns()) {
-        const bool present = SqlValue(main,
+        if (!livesIn(u.table, which))
+            continue;
+        const bool present = SqlValue(db,
                                       QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
                                                      "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
                                       {QLatin1String(u.table), QLatin1String(u.column.name)})
@@ -57,66 +89,64 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &main)
         // column of raw bytes.
         const QString charset =
             u.column.type == ColumnType::Text ? QStringLiteral(" CHARACTER SET UTF8") : QString();
-        RunSql(main, QStringLiteral("ALTER TABLE %1 ADD %2 %3%4")
+        RunSql(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3%4")
                          .arg(QLatin1String(u.table), QLatin1String(u.column.name), SqlType(u.column), charset));
         result.added << QLatin1String(u.table) + QLatin1Char('.') + QLatin1String(u.column.name);
     }
     for (const TableDef &t : SchemaTables()) {
-        if (!t.madeByProgram || t.db != Db::Main)
+        if (!t.madeByProgram || t.db != which)
             continue;
         const QString table = QLatin1String(t.name);
-        if (SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table}).has_value())
+        if (SqlValue(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table}).has_value())
             continue;
         for (const QString &sql : TableStatements(t))
-            RunSql(main, sql);
+            RunSql(db, sql);
         result.added << table;
     }
     for (const GeneratorDef &g : SchemaGenerators()) {
-        if (!g.madeByProgram || g.db != Db::Main)
+        if (!g.madeByProgram || g.db != which)
             continue;
         const QString name = QLatin1String(g.name);
-        if (SqlValue(main, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {name}).has_value())
+        if (SqlValue(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {name}).has_value())
             continue;
-        RunSql(main, QStringLiteral("CREATE GENERATOR %1").arg(name));
+        RunSql(db, QStringLiteral("CREATE GENERATOR %1").arg(name));
         result.added << name;
     }
     for (const TriggerDef &g : SchemaTriggers()) {
-        if (g.db != Db::Main)
+        if (g.db != which)
             continue;
         const QString name = QLatin1String(g.name);
         const std::optional<QVariant> inactive =
-            SqlValue(main, QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+            SqlValue(db, QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
         if (!inactive) {
-            RunSql(main, QLatin1String(g.sql));
+            RunSql(db, QLatin1String(g.sql));
             result.added << name;
         } else if (inactive->toInt() != 0) {
             // Switched off by hand: the desks would stop hearing of each other's changes.
-            RunSql(main, QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(name));
+            RunSql(db, QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(name));
             result.added << name + QStringLiteral(" (ativado)");
         }
     }
     for (const UniqueKeyDef &k : UniqueKeys()) {
-        const TableDef *t = FindTable(QLatin1String(k.table));
-        if (!t || t->db != Db::Main)
+        if (!livesIn(k.table, which) || hasUniqueIndex(db, k))
             continue;
-        const QString table = QLatin1String(k.table);
-        const QString column = QLatin1String(k.column);
-        if (hasUniqueIndex(main, table, column))
-            continue;
-        const QStringList repeated = RepeatedCodes(main, table, column);
+        const QStringList repeated = RepeatedCodes(db, k);
         if (!repeated.isEmpty()) {
-            result.repeated << QStringLiteral("%1.%2: %3").arg(table, column, repeated.join(QStringLiteral(", ")));
+            result.repeated << QStringLiteral("%1: %2").arg(k.label(), repeated.join(QStringLiteral(", ")));
             continue;
         }
-        RunSql(main, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(UniqueIndexName(k), table, column));
-        result.added << QStringLiteral("%1.%2 (único)").arg(table, column);
+        RunSql(db, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                         .arg(UniqueIndexName(k), QLatin1String(k.table), k.columnList()));
+        result.added << QStringLiteral("%1 (único)").arg(k.label());
     }
     for (const IndexDef &ix : NeededIndexes()) {
+        if (!livesIn(ix.table, which))
+            continue;
         const QString table = QLatin1String(ix.table);
         const QString column = QLatin1String(ix.column);
-        if (hasIndexOn(main, table, column))
+        if (hasIndexOn(db, table, column))
             continue;
-        RunSql(main, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, column));
+        RunSql(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, column));
         result.added << QStringLiteral("%1.%2 (índice)").arg(table, column);
     }
     return result;
@@ -127,7 +157,8 @@ QString RepeatedCodesText(const UpgradeResult &result)
     if (result.repeated.isEmpty())
         return {};
     return QStringLiteral("Estes códigos estão repetidos no banco de dados e precisam ser corrigidos (duas fichas "
-                          "com o mesmo código); até lá, nada impede que se repitam outra vez:\r\n")
+                          "com o mesmo código, ou dois agendamentos no mesmo dia, atendente e horário); até lá, nada "
+                          "impede que se repitam outra vez:\r\n")
         + result.repeated.join(QStringLiteral("\r\n"));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/schema.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -10,19 +12,22 @@ struct UpgradeResult {
     // made, "TRIGGER (ativado)" of each one turned on
     QStringList added;
     QStringList repeated; // for each unique index left out: the codes that repeat, for the operator
+    // Adds what another database's upgrade did.
+    UpgradeResult &operator<<(const UpgradeResult &other);
 };
 
-// Brings the main database up to what the program needs, leaving alone what is already there:
-// the columns of the upgrade list it lacks, the tables, generators and triggers the program
-// keeps for its own work, the unique index of each business code, and the plain indexes of
-// NeededIndexes on columns that have none. A code column whose codes already repeat keeps going
-// without its index, and the result says which codes repeat. Throws DbError with the server's
-// text; the start-up must then stop.
-UpgradeResult RunStructureUpgrade(const QSqlDatabase &main);
+// Brings one database (`which`, reached through `db`) up to what the program needs, leaving
+// alone what is already there: the columns of the upgrade list it lacks, the tables, generators
+// and triggers the program keeps for its own work, the unique index of each business key, and
+// the plain indexes of NeededIndexes on columns that have none. A key whose values already
+// repeat keeps going without its index, and the result says which values repeat. Throws DbError
+// with the server's text; the start-up must then stop.
+UpgradeResult RunStructureUpgrade(const QSqlDatabase &db, Db which = Db::Main);
 
-// The codes that stand more than once in the key's column (trimmed, in order): while there are
-// any, its unique index cannot be made.
-QStringList RepeatedCodes(const QSqlDatabase &db, const QString &table, const QString &column);
+// The values that stand more than once in the key's columns (trimmed, in order; the values of
+// a key of several columns joined by blanks): while there are any, its unique index cannot be
+// made.
+QStringList RepeatedCodes(const QSqlDatabase &db, const UniqueKeyDef &key);
 
 // The message for the operator about unique indexes left out; empty when none was.
 QString RepeatedCodesText(const UpgradeResult &result);

@@ -219,9 +219,12 @@ TEST_F(Schema, ANewInstallationKeepsEveryBusinessCodeUnique)
 {
     for (const UniqueKeyDef &k : UniqueKeys()) {
         SCOPED_TRACE(k.table);
-        const QString withId = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 9)").arg(QLatin1String(k.table), QLatin1String(k.column));
-        RunSql(mainDb(), withId, {AllocateId(conns(), QLatin1String(k.table))});
-        EXPECT_THROW(RunSql(mainDb(), withId, {AllocateId(conns(), QLatin1String(k.table))}), DbError);
+        const QStringList nines(qsizetype(k.columns.size()), QStringLiteral("9"));
+        const QString withId = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, %3)")
+                                   .arg(QLatin1String(k.table), k.columnList(), nines.join(QLatin1Char(',')));
+        const QSqlDatabase db = conns().db(FindTable(QLatin1String(k.table))->db);
+        RunSql(db, withId, {AllocateId(conns(), QLatin1String(k.table))});
+        EXPECT_THROW(RunSql(db, withId, {AllocateId(conns(), QLatin1String(k.table))}), DbError);
     }
 }
 

@@ -1,0 +1,57 @@
+#include "agenda/agendawatch.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace orlena {
+
+AgendaWatch::AgendaWatch(Connections &connections, QObject *parent) : QObject(parent), m_connections(connections) {}
+
+AgendaWatch::~AgendaWatch()
+{
+    if (m_driver && m_driver->subscribedToNotifications().contains(AgendaChangedEvent))
+        m_driver->unsubscribeFromNotification(AgendaChangedEvent);
+}
+
+bool AgendaWatch::live() const
+{
+    const QSqlDatabase db = m_connections.db(Db::Agenda);
+    return db.isOpen() && db.driver()->subscribedToNotifications().contains(AgendaChangedEvent);
+}
+
+bool AgendaWatch::watch()
+{
+    const QSqlDatabase db = m_connections.db(Db::Agenda);
+    if (!db.isOpen())
+        return false;
+    QSqlDriver *driver = db.driver();
+    if (!driver->hasFeature(QSqlDriver::EventNotifications))
+        return false;
+    if (m_driver != driver) {
+        if (m_driver)
+            disconnect(m_driver, nullptr, this, nullptr);
+        m_driver = driver;
+        connect(driver, &QSqlDriver::notification, this, [this](const QString &name) {
+            if (name.compare(AgendaChangedEvent, Qt::CaseInsensitive) == 0)
+                Q_EMIT changed();
+        });
+    }
+    if (driver->subscribedToNotifications().contains(AgendaChangedEvent))
+        return true;
+    return driver->subscribeToNotification(AgendaChangedEvent);
+}
+
+bool AgendaWatch::reconnect(QString *error)
+{
+    QSqlDatabase db = m_connections.db(Db::Agenda);
+    db.close();
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    watch();
+    return true;
+}
+
+} // namespace orlena
