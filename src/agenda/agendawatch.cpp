@@ -1,5 +1,7 @@
 #include "agenda/agendawatch.h"
 
+#include "platform/sql.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -38,7 +40,13 @@ bool AgendaWatch::watch()
     }
     if (driver->subscribedToNotifications().contains(AgendaChangedEvent))
         return true;
-    return driver->subscribeToNotification(AgendaChangedEvent);
+    if (!driver->subscribeToNotification(AgendaChangedEvent))
+        return false;
+    // The driver takes the first notice after a subscription for the server's answer to it and
+    // passes it on to no one: were that another desk's booking, this desk would miss it. This
+    // desk's own notice goes first (every desk then reads its day once more, which costs little).
+    RunSql(db, QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'AGENDA_CHANGED'; END"));
+    return true;
 }
 
 bool AgendaWatch::reconnect(QString *error)

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "agenda/agendascreen.h"
 #include "agenda/calendar.h"
 #include "app/commands.h"
 #include "app/connectionscreens.h"
@@ -206,6 +207,7 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("picture"), [this]() { changePicture(); });
     addScreen<SupplierListScreen>(QStringLiteral("supplierlist"));
     addScreen<ClientRegistry>(QStringLiteral("clients"));
+    addScreen<AgendaScreen>(QStringLiteral("agenda"));
     addScreen<BirthdayListScreen>(QStringLiteral("birthdays"));
     addScreen<LostClientsScreen>(QStringLiteral("absentclients"));
     addScreen<ClientListScreen>(QStringLiteral("clientlist"));

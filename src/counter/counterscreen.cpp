@@ -1,5 +1,6 @@
 #include "counter/counterscreen.h"
 
+#include "agenda/agendascreen.h"
 #include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
 #include "clients/clientscreens.h"
@@ -153,7 +154,10 @@ void CounterScreen::buildRibbon()
         }
         return b;
     };
-    add(SalesGroup[0], "x-office-calendar", nullptr);
+    add(SalesGroup[0], "x-office-calendar", [this] {
+        AgendaScreen screen(m_session, this);
+        screen.exec();
+    });
     add(SalesGroup[1], "system-search", [this] { searchProduct(); });
     add(SalesGroup[2], "system-users", [this] { changeClient(); });
     add(SalesGroup[3], "edit-delete", [this] { deleteComanda(); });
