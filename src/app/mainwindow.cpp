@@ -223,6 +223,9 @@ void MainWindow::bindActions()
     addScreen<CashSessionScreen>(QStringLiteral("cash"));
     addScreen<DailyClosingScreen>(QStringLiteral("cashprint"));
     addScreen<DailyClosingScreen>(QStringLiteral("dayclosing"));
+    addScreen<TurnoverScreen>(QStringLiteral("turnover"));
+    addScreen<DaySalesScreen>(QStringLiteral("daysales"));
+    addScreen<ExpenseReportScreen>(QStringLiteral("expensesreport"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));

@@ -1,5 +1,6 @@
 #include "cash/cashreportscreens.h"
 
+#include "cash/cashreports.h"
 #include "cash/cashscreens.h"
 #include "cash/cashsession.h"
 #include "cash/dailyclosing.h"
@@ -9,10 +10,12 @@
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/form.h"
+#include "ui/messagebox.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +172,131 @@ void DailyClosingScreen::print()
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
+}
+
+SessionReportScreen::SessionReportScreen(Session &session, const Texts &texts, QWidget *parent)
+    : QDialog(parent), m_session(session)
+{
+    setWindowTitle(texts.caption);
+    setModal(true);
+    ScreenFrame frame(this, texts.banner);
+    auto *section = new QGroupBox(texts.section, this);
+    auto *row = new QHBoxLayout(section);
+    row->addWidget(new QLabel(texts.firstCaption, section));
+    std::tie(m_first, m_firstPick) = SessionField(m_session.main(), "caixa_de", this, row);
+    if (!texts.lastCaption.isEmpty()) {
+        row->addSpacing(12);
+        row->addWidget(new QLabel(texts.lastCaption, section));
+        std::tie(m_last, m_lastPick) = SessionField(m_session.main(), "caixa_ate", this, row);
+    }
+    row->addStretch();
+    frame.body()->addWidget(section);
+    frame.body()->addStretch();
+    m_print = frame.addButton(texts.print, "imprimir");
+    m_print->setToolTip(PrintTip());
+    QPushButton *back = frame.addButton(texts.back, "retornar");
+    if (!texts.backTip.isEmpty())
+        back->setToolTip(texts.backTip);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        try {
+            print();
+        } catch (const std::exception &e) {
+            ShowFailure(e, this);
+        }
+    });
+    for (QLineEdit *f : {m_first, m_last})
+        if (f)
+            f->setText(QStringLiteral("0"));
+    if (m_last) {
+        EnterMovesTo(m_first, m_last);
+        EnterMovesTo(m_last, m_print);
+    } else {
+        EnterMovesTo(m_first, m_print);
+    }
+    m_first->setFocus();
+    m_first->selectAll();
+    resize(520, 200);
+}
+
+std::optional<std::pair<int, int>> SessionReportScreen::readRange()
+{
+    std::pair<int, int> range;
+    for (QLineEdit *f : {m_first, m_last}) {
+        if (!f)
+            continue;
+        const std::optional<int> n = SessionNumberOf(f->text());
+        if (!n) {
+            ShowMessageBox(QStringLiteral("ATENÇÃO"), MissingSessionText(), QStringLiteral("1"), QString(), this);
+            f->setFocus();
+            return std::nullopt;
+        }
+        (f == m_first ? range.first : range.second) = *n;
+    }
+    if (!m_last)
+        range.second = range.first;
+    if (range.second < range.first) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), ReversedRangeText(), QStringLiteral("1"), QString(), this);
+        m_last->setFocus();
+        m_last->selectAll();
+        return std::nullopt;
+    }
+    return range;
+}
+
+TurnoverScreen::TurnoverScreen(Session &session, QWidget *parent)
+    : SessionReportScreen(session,
+                          {QStringLiteral("Faturamento por Periodo"), QStringLiteral("Faturamento por Periodo"),
+                           QStringLiteral("Fechamento do Caixa - Não Fiscal"), QStringLiteral("Caixa Numero de"),
+                           QStringLiteral("a"), QStringLiteral("Imprimir"), QStringLiteral("Retornar"),
+                           QStringLiteral("Retornar ao menu principal")},
+                          parent)
+{
+}
+
+void TurnoverScreen::print()
+{
+    const auto range = readRange();
+    if (!range)
+        return;
+    const report::Output out = TurnoverReport(m_session.main(), LoadCompanyValues(m_session.main()), range->first,
+                                              range->second);
+    report::PreviewOutput(out, this);
+}
+
+DaySalesScreen::DaySalesScreen(Session &session, QWidget *parent)
+    : SessionReportScreen(session,
+                          {QStringLiteral("Relatorio de venda por nota"), QStringLiteral("Relatório de Venda"),
+                           QStringLiteral("Venda do Dia / Por nota"), QStringLiteral("Caixa Numero"), QString(),
+                           QStringLiteral("Imprimir"), QStringLiteral("Retornar"), QString()},
+                          parent)
+{
+}
+
+void DaySalesScreen::print()
+{
+    const auto range = readRange();
+    if (!range)
+        return;
+    report::PreviewOutput(DaySalesReport(m_session.main(), LoadCompanyValues(m_session.main()), range->first), this);
+}
+
+ExpenseReportScreen::ExpenseReportScreen(Session &session, QWidget *parent)
+    : SessionReportScreen(session,
+                          {QStringLiteral(".: Relatório de despesas :."), QStringLiteral("Relatório de despesas"),
+                           QStringLiteral("Relatório de Despesas"), QStringLiteral("Caixa Numero de "), QStringLiteral("a"),
+                           QStringLiteral("&Imprimir"), QStringLiteral("&Retornar"), QString()},
+                          parent)
+{
+}
+
+void ExpenseReportScreen::print()
+{
+    const auto range = readRange();
+    if (!range)
+        return;
+    report::PreviewOutput(ExpenseReport(m_session.main(), m_session.company, range->first, range->second), this);
+    accept();
 }
 
 } // namespace orlena

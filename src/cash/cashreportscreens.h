@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,66 @@ private:
     QRadioButton *m_preview = nullptr;
     QRadioButton *m_printOut = nullptr;
     QPushButton *m_print = nullptr;
+};
+
+// The screens over a range of sessions ("Faturamento por Periodo", ".: Relatório de despesas :.")
+// and over one session ("Relatorio de venda por nota"): the session fields with their picker
+// buttons, "Imprimir" previews the report.
+class SessionReportScreen : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit *firstField() const { return m_first; }
+    QLineEdit *lastField() const { return m_last; } // null on a one-session screen
+    QToolButton *firstPick() const { return m_firstPick; }
+    QToolButton *lastPick() const { return m_lastPick; }
+    QPushButton *printButton() const { return m_print; }
+
+protected:
+    struct Texts {
+        QString caption, banner, section, firstCaption, lastCaption, print, back, backTip;
+    };
+    SessionReportScreen(Session &session, const Texts &texts, QWidget *parent);
+    // The numbers typed, or nothing after the notice (an empty field, a reversed range).
+    std::optional<std::pair<int, int>> readRange();
+    Session &m_session;
+
+private:
+    virtual void print() = 0;
+    QLineEdit *m_first = nullptr;
+    QLineEdit *m_last = nullptr;
+    QToolButton *m_firstPick = nullptr;
+    QToolButton *m_lastPick = nullptr;
+    QPushButton *m_print = nullptr;
+};
+
+// "Faturamento por Periodo".
+class TurnoverScreen : public SessionReportScreen {
+    Q_OBJECT
+public:
+    explicit TurnoverScreen(Session &session, QWidget *parent = nullptr);
+
+private:
+    void print() override;
+};
+
+// "Relatorio de venda por nota".
+class DaySalesScreen : public SessionReportScreen {
+    Q_OBJECT
+public:
+    explicit DaySalesScreen(Session &session, QWidget *parent = nullptr);
+
+private:
+    void print() override;
+};
+
+// ".: Relatório de despesas :.": closes once the report was shown.
+class ExpenseReportScreen : public SessionReportScreen {
+    Q_OBJECT
+public:
+    explicit ExpenseReportScreen(Session &session, QWidget *parent = nullptr);
+
+private:
+    void print() override;
 };
 
 } // namespace orlena

@@ -163,7 +163,8 @@ int Paint(const Report &report, QPainter &painter, QPagedPaintDevice &device)
 Pages PagesOf(const Report &report)
 {
     return {report.name, report.paper,
-            [&report](QPainter &painter, QPagedPaintDevice &device) { return Paint(report, painter, device); }};
+            [&report](QPainter &painter, QPagedPaintDevice &device) { return Paint(report, painter, device); }, false,
+            report.landscape};
 }
 
 Pages PagesOf(const LabelSheet &sheet)
@@ -182,7 +183,7 @@ void SetUpPrinter(const Pages &pages, QPrinter &printer)
 {
     if (!pages.printerPaper || printer.outputFormat() == QPrinter::PdfFormat)
         printer.setPageSize(pageSize(pages.paper));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(pages.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setDocName(pages.name);
@@ -193,6 +194,7 @@ bool WritePdf(const Pages &report, const QString &path, QString *error)
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setPageSize(pageSize(report.paper));
+    writer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     writer.setTitle(report.name);
     writer.setCreator(QStringLiteral("Orlena Salão de Beleza"));

@@ -28,6 +28,7 @@ struct Pages {
     std::function<int(QPainter &, QPagedPaintDevice &)> paint;
     // Printed on whatever paper the printer has (a receipt roll); PDF files still get `paper`.
     bool printerPaper = false;
+    bool landscape = false;
 };
 Pages PagesOf(const Report &report);
 Pages PagesOf(const LabelSheet &sheet);

@@ -29,7 +29,7 @@ Line Report::text(const QString &t, bool bold, double scale)
 
 double Report::usableWidth() const
 {
-    const double page = paper == Paper::A4 ? 210.0 : 215.9;
+    const double page = landscape ? (paper == Paper::A4 ? 297.0 : 279.4) : (paper == Paper::A4 ? 210.0 : 215.9);
     return page - 2 * PageMarginMm;
 }
 

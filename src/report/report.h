@@ -57,6 +57,7 @@ struct Group {
 struct Report {
     QString name;          // the document's name (print jobs, PDF title)
     Paper paper = Paper::Letter;
+    bool landscape = false; // the paper turned: a report of many columns
     double fontPt = 8.5;
     QList<Layout> layouts; // layout 0 is a single full-width slot, as Report() makes it
     QList<Line> pageHeader;   // title, company block, date: repeated on every page

@@ -1,6 +1,7 @@
 // orlena-admin report: any report of the program written to PDF, its rows to a CSV file, or a
 // text list to the standard output, from the same logic the screens use.
 #include "admin.h"
+#include "cash/cashreports.h"
 #include "cash/dailyclosing.h"
 #include "clients/followup.h"
 #include "reportargs.h"
@@ -226,6 +227,20 @@ const std::vector<ReportDef> &Reports()
         {"daily-closing", "fechamento do caixa --cash N: a página de 80 colunas (carta); --text: as 40 colunas",
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
              return DailyClosingReport(c.db(Db::Main), company, CashOf(args));
+         }},
+        {"turnover", "faturamento por período de caixa, --cash INICIAL-FINAL (carta, paisagem)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [first, last] = CashRangeOf(args);
+             return TurnoverReport(c.db(Db::Main), company, first, last);
+         }},
+        {"day-sales", "venda do dia por nota, --cash N (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return DaySalesReport(c.db(Db::Main), company, CashOf(args));
+         }},
+        {"expenses", "despesas por caixa, --cash INICIAL-FINAL (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [first, last] = CashRangeOf(args);
+             return ExpenseReport(c.db(Db::Main), company, first, last);
          }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
