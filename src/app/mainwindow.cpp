@@ -13,6 +13,7 @@
 #include "labels/mailinglabelscreens.h"
 #include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
+#include "cash/correctionscreens.h"
 #include "counter/counterscreen.h"
 #include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
@@ -226,6 +227,8 @@ void MainWindow::bindActions()
     addScreen<TurnoverScreen>(QStringLiteral("turnover"));
     addScreen<DaySalesScreen>(QStringLiteral("daysales"));
     addScreen<ExpenseReportScreen>(QStringLiteral("expensesreport"));
+    m_actions.insert(QStringLiteral("expenses"), [this]() { OpenExpenses(m_session, this); });
+    addScreen<CorrectionScreen>(QStringLiteral("correction"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));
