@@ -67,7 +67,7 @@ ExpenseScreen::ExpenseScreen(Session &session, int cashSession, QWidget *parent)
                             this);
     m_grid = ReadOnlyGrid(m_model, "despesas", this);
     m_grid->setToolTip(QStringLiteral("Tabela demonstrado as despesas do dia"));
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     frame.body()->addWidget(m_grid, 1);
 
     FormRows rows(this);

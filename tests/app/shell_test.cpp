@@ -355,8 +355,9 @@ TEST_F(Shell, RibbonHasEveryTabAndButtonInOrderWithItsGate)
                     return b;
         return nullptr;
     };
-    ASSERT_TRUE(button("Encerramento do dia"));
-    EXPECT_FALSE(button("Encerramento do dia")->isEnabled());
+    ASSERT_TRUE(button("Titulos Baixados"));
+    EXPECT_FALSE(button("Titulos Baixados")->isEnabled());
+    EXPECT_TRUE(button("Encerramento do dia")->isEnabled());
     EXPECT_TRUE(w.ribbon()->buttons(0).at(0)->isEnabled()); // Serviços Vendas
     EXPECT_TRUE(w.ribbon()->buttons(4).at(0)->isEnabled());  // Cadastro da empresa
 }
