@@ -1,6 +1,7 @@
 // orlena-admin report: any report of the program written to PDF, its rows to a CSV file, or a
 // text list to the standard output, from the same logic the screens use.
 #include "admin.h"
+#include "agenda/agenda.h"
 #include "cash/cashreports.h"
 #include "cash/dailyclosing.h"
 #include "clients/followup.h"
@@ -241,6 +242,10 @@ const std::vector<ReportDef> &Reports()
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
              const auto [first, last] = CashRangeOf(args);
              return ExpenseReport(c.db(Db::Main), company, first, last);
+         }},
+        {"agenda", "agenda de serviços do dia --date, em ordem de hora (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return AgendaDaySheet(c.db(Db::Agenda), company, DateOf(args, "date"));
          }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {

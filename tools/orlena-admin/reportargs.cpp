@@ -19,6 +19,7 @@ const OptionDef Options[] = {
     {"month", "MES", "mês (1 a 12)"},
     {"from", "DD/MM/AA", "data inicial"},
     {"to", "DD/MM/AA", "data final"},
+    {"date", "DD/MM/AA", "dia (agenda)"},
     {"order", "code|name", "ordem: por código (padrão) ou por nome"},
     {"cost", nullptr, "usa o valor de custo em vez do valor de venda"},
     {"paper", "letter|a4", "papel (o padrão de cada relatório)"},
