@@ -128,8 +128,8 @@ Output TurnoverReport(const QSqlDatabase &main, const CompanyValues &company, in
                  << Line::ruled();
     Layout cols{Slot{0, 16, Qt::AlignRight}, Slot{19, 16}};
     for (int i = 0; i < 8; ++i)
-        cols << Slot{37 + i * 25.0, 24, Qt::AlignRight};
-    cols << Slot{237, 22, Qt::AlignRight};
+        cols << Slot{37 + i * 24.0, 23, Qt::AlignRight};
+    cols << Slot{229, 30, Qt::AlignRight};
     const int layout = r.addLayout(cols);
     const QStringList titles = QStringList{QStringLiteral("CAIXA"), QStringLiteral("DATA")} + methods
         + QStringList{QStringLiteral("Outros"), QStringLiteral("Total da Venda")};

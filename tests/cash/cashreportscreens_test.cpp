@@ -4,7 +4,10 @@
 #include "cash/cashreportscreens.h"
 #include "cash/correctionscreens.h"
 #include "cash/dailyclosing.h"
+#include "counter/counterscreen.h"
 #include "counter/receiptoutput.h"
+#include "data/accounts.h"
+#include "ui/accessgate.h"
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -264,4 +268,50 @@ TEST_F(CashReportScreens, AMovementIsCorrectedWithTheStock)
     EXPECT_EQ(editor.seen(), 1);
     EXPECT_DOUBLE_EQ(ValueOf(mainDb(), QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = 'A'")).toDouble(), 9.0);
     EXPECT_DOUBLE_EQ(ValueOf(mainDb(), QStringLiteral("SELECT SAIDA FROM ESTFIC WHERE CODIGO = 'A'")).toDouble(), 3.0);
+}
+
+TEST_F(CashReportScreens, TheCountersImprimirMovCaixaOpensTheClosingForWhoeverHasTheRight)
+{
+    TempWorkstationFolder folder;
+    for (const auto &[name, rights] : {std::pair{"CAIXA", 2}, std::pair{"ESTOQUE", 32}}) {
+        Account a = NewAccount(conns());
+        a.name = QLatin1String(name);
+        a.profile = QStringLiteral("N");
+        a.rights = rights;
+        SaveAccount(mainDb(), std::nullopt, a, QStringLiteral("S1"));
+    }
+    CounterScreen counter(session);
+    counter.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&counter));
+    QToolButton *print = nullptr;
+    for (QToolButton *b : counter.findChildren<QToolButton *>())
+        if (b->accessibleName() == QStringLiteral("Imprimir Mov Caixa"))
+            print = b;
+    ASSERT_TRUE(print);
+    ASSERT_TRUE(print->isEnabled());
+    for (const auto &[user, opens] : {std::pair{"CAIXA", true}, std::pair{"ESTOQUE", false}}) {
+        SCOPED_TRACE(user);
+        const QString name = QLatin1String(user);
+        ModalWatch gate("orlena::AccessGateDialog", [name](QWidget *w) {
+            auto *g = static_cast<AccessGateDialog *>(w);
+            TypeInto(g->nameEdit(), name);
+            TypeInto(g->passwordEdit(), QStringLiteral("S1"));
+            g->confirmButton()->click();
+        });
+        QString shownNumber;
+        ModalWatch closing("orlena::DailyClosingScreen", [&shownNumber](QWidget *w) {
+            shownNumber = static_cast<DailyClosingScreen *>(w)->sessionField()->text();
+            Keep(w, "contador_imprimir_mov_caixa");
+            static_cast<QDialog *>(w)->reject();
+        });
+        MessageBoxes boxes;
+        QTest::mouseClick(print, Qt::LeftButton);
+        EXPECT_EQ(gate.seen(), 1);
+        EXPECT_EQ(closing.seen(), opens ? 1 : 0);
+        if (opens)
+            EXPECT_EQ(shownNumber, QStringLiteral("12"));
+        else
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("     Usuario não autorizado      ")});
+    }
+    counter.reject();
 }
