@@ -19,7 +19,7 @@ QString ExpensesCashClosedText()
 QList<Expense> SessionExpenses(const QSqlDatabase &main, int session)
 {
     QList<Expense> list;
-    SqlRows rows = RunSql(main, QStringLiteral("SELECT ID, DATA, HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ? ORDER BY ID"),
+    SqlRows rows = RunSql(main, QStringLiteral("SELECT ID, DATA, HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ? ORDER BY ID + 0"),
                           {session});
     while (rows.next())
         list << Expense{rows.integer("ID"), rows.value("DATA").toDate(), rows.text("HISTORICO"),
@@ -63,7 +63,7 @@ QList<Movement> ProductMovements(const QSqlDatabase &main, const QString &code)
     QList<Movement> list;
     SqlRows rows = RunSql(main,
                           QStringLiteral("SELECT ID, CODIGO, DATA, CCUSTO, HISTORICO, ENTRADA, SAIDA FROM ESTFIC "
-                                         "WHERE CODIGO = ? ORDER BY ID"),
+                                         "WHERE CODIGO = ? ORDER BY ID + 0"),
                           {code});
     while (rows.next())
         list << Movement{rows.integer("ID"), rows.text("CODIGO"), rows.value("DATA").toDate(), rows.text("CCUSTO"),
@@ -74,7 +74,7 @@ QList<Movement> ProductMovements(const QSqlDatabase &main, const QString &code)
 std::optional<QString> ProductNameOf(const QSqlDatabase &main, const QString &code)
 {
     const std::optional<QVariant> name =
-        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID"), {code});
+        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM PRODUTOS WHERE CODIGO = ? ORDER BY ID + 0"), {code});
     if (!name)
         return std::nullopt;
     return name->toString();

@@ -76,7 +76,7 @@ DailyClosing ReadDailyClosing(const QSqlDatabase &main, int session, bool withIt
         c.session = session;
         QDate date;
         {
-            SqlRows day = RunSql(db, QStringLiteral("SELECT FIRST 1 DATA, ABERTURA FROM CONTDATA WHERE CAIXA = ? ORDER BY ID"),
+            SqlRows day = RunSql(db, QStringLiteral("SELECT FIRST 1 DATA, ABERTURA FROM CONTDATA WHERE CAIXA = ? ORDER BY ID + 0"),
                                  {session});
             if (day.next()) {
                 date = day.value("DATA").toDate();
@@ -84,7 +84,7 @@ DailyClosing ReadDailyClosing(const QSqlDatabase &main, int session, bool withIt
             } else {
                 // A session reopened under a number never opened has no CONTDATA row: its first
                 // posting dates it.
-                SqlRows first = RunSql(db, QStringLiteral("SELECT FIRST 1 DATA FROM ESTFIC WHERE CAIXA = ? ORDER BY ID"),
+                SqlRows first = RunSql(db, QStringLiteral("SELECT FIRST 1 DATA FROM ESTFIC WHERE CAIXA = ? ORDER BY ID + 0"),
                                        {session});
                 if (first.next())
                     date = first.value("DATA").toDate();
@@ -125,7 +125,7 @@ DailyClosing ReadDailyClosing(const QSqlDatabase &main, int session, bool withIt
                 .value_or(QVariant()));
 
         {
-            SqlRows spent = RunSql(db, QStringLiteral("SELECT HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ? ORDER BY ID"),
+            SqlRows spent = RunSql(db, QStringLiteral("SELECT HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ? ORDER BY ID + 0"),
                                    {session});
             while (spent.next()) {
                 const ClosingExpense e{spent.text("HISTORICO"), Money::FromDouble(spent.number("VALOR"))};
@@ -136,7 +136,7 @@ DailyClosing ReadDailyClosing(const QSqlDatabase &main, int session, bool withIt
         {
             SqlRows settled = RunSql(db,
                                      QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR, VALOR3, JUROS FROM RECARQ "
-                                                    "WHERE CAIXABAIXA = ? ORDER BY ID"),
+                                                    "WHERE CAIXABAIXA = ? ORDER BY ID + 0"),
                                      {session});
             while (settled.next()) {
                 const double valor3 = settled.number("VALOR3");
@@ -155,8 +155,8 @@ DailyClosing ReadDailyClosing(const QSqlDatabase &main, int session, bool withIt
             SqlRows items = RunSql(db,
                                    QStringLiteral("SELECT e.NFISCAL, e.COMANDA, e.CODIGO, e.HISTORICO, e.VENDEDOR, e.SAIDA, "
                                                   "e.VALOR, (SELECT FIRST 1 p.NOME FROM PRODUTOS p WHERE p.CODIGO = e.CODIGO "
-                                                  "ORDER BY p.ID) AS PRODUTO "
-                                                  "FROM ESTFIC e WHERE e.CAIXA = ? AND e.NFISCAL > 0 ORDER BY e.ID"),
+                                                  "ORDER BY p.ID + 0) AS PRODUTO "
+                                                  "FROM ESTFIC e WHERE e.CAIXA = ? AND e.NFISCAL + 0 > 0 ORDER BY e.ID + 0"),
                                    {session});
             while (items.next()) {
                 ClosingItem i;
