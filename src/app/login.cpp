@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "data/audit.h"
 #include "ui/credentialsform.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -57,6 +58,7 @@ void LoginDialog::confirm()
         // Receipts and reports print the company block from here on.
         m_session.company = found->company;
         m_session.OperatorName = found->account.name;
+        SetAuditOperator(found->account.name);
         m_session.OperatorProfile = found->account.profile;
         m_session.OperatorRights = found->account.rights;
         m_session.GateRights = found->account.rights;

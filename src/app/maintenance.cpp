@@ -1,5 +1,6 @@
 #include "app/maintenance.h"
 
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
@@ -70,6 +71,19 @@ QStringList groupStatements(CleanupGroup group)
 
 } // namespace
 
+QString CleanupGroupName(CleanupGroup group)
+{
+    switch (group) {
+    case CleanupGroup::Products: return QStringLiteral("Produtos");
+    case CleanupGroup::StockCard: return QStringLiteral("Ficha de estoque");
+    case CleanupGroup::Receivables: return QStringLiteral("Contas a receber");
+    case CleanupGroup::Payables: return QStringLiteral("Contas a pagar");
+    case CleanupGroup::CashAndSales: return QStringLiteral("Caixa e vendas");
+    case CleanupGroup::Services: return QStringLiteral("Serviços");
+    }
+    return {};
+}
+
 void EmptyGroup(Connections &connections, CleanupGroup group)
 {
     const QStringList statements = groupStatements(group);
@@ -80,8 +94,10 @@ void EmptyGroup(Connections &connections, CleanupGroup group)
     const int cashControlId = newCashControl ? AllocateId(connections, QStringLiteral("CONTCAIXA")) : 0;
 
     RunInTransaction(connections.db(Db::Main), [&](const QSqlDatabase &db) {
+        QStringList done;
         for (const QString &sql : statements)
-            RunSql(db, sql);
+            done << QStringLiteral("%1: %2 linhas").arg(sql).arg(RunSql(db, sql).rowsAffected());
+        RecordAudit(db, QStringLiteral("Inicialização de arquivos"), CleanupGroupName(group), done.join(QLatin1Char('\n')));
         if (newCashControl)
             RunSql(db,
                    QStringLiteral("INSERT INTO CONTCAIXA (ID, CAIXA, NUMEDADOR, FECHATEMPO) VALUES (?, 0, 0, 'N')"),

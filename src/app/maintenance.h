@@ -16,5 +16,7 @@ enum class CleanupGroup { Products, StockCard, Receivables, Payables, CashAndSal
 // Empties one group in one transaction: the group ends whole or empty, never half-deleted.
 // Throws DbError.
 void EmptyGroup(Connections &connections, CleanupGroup group);
+// The group's name as the audit trail records it.
+QString CleanupGroupName(CleanupGroup group);
 
 } // namespace orlena

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
@@ -152,17 +153,23 @@ CashResult ReopenCashSession(Connections &connections, int number)
             return CashOutcome::AlreadyOpen;
         if (number <= 0)
             return CashOutcome::NothingToReopen;
+        const QString audited = QStringLiteral("CAIXA %1").arg(number);
         if (!control) {
             createControlRow(connections, db, number, 0);
+            RecordAudit(db, QStringLiteral("Reabertura de caixa"), audited, QStringLiteral("(sem linha de controle)"));
             return CashOutcome::Reopened;
         }
+        const QString before = RowsAsText(db, QStringLiteral("SELECT * FROM CONTCAIXA WHERE ID = ?"), {control->id});
         // Another desk opening in the meantime makes this update conflict; the retry then finds
         // the register open.
         const int changed =
             RunSql(db, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ? WHERE ID = ? AND COALESCE(CAIXA, 0) = 0"),
                    {number, control->id})
                 .rowsAffected();
-        return changed > 0 ? CashOutcome::Reopened : CashOutcome::AlreadyOpen;
+        if (changed == 0)
+            return CashOutcome::AlreadyOpen;
+        RecordAudit(db, QStringLiteral("Reabertura de caixa"), audited, before);
+        return CashOutcome::Reopened;
     });
     return {outcome, ReadCashState(main)};
 }

@@ -4,6 +4,7 @@
 #include "common/numberformat.h"
 #include "common/plainnumber.h"
 #include "counter/closing.h"
+#include "data/audit.h"
 #include "data/calculated.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
@@ -144,7 +145,13 @@ void DeleteComandaRows(const QSqlDatabase &db, int comanda)
 
 void DeleteComanda(const QSqlDatabase &main, int comanda)
 {
-    RunInTransaction(main, [&](const QSqlDatabase &db) { DeleteComandaRows(db, comanda); });
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const QString header = RowsAsText(db, QStringLiteral("SELECT * FROM CABMESA WHERE MESA = ?"), {comanda});
+        const QString lines = RowsAsText(db, QStringLiteral("SELECT * FROM MESA WHERE MESA = ? ORDER BY ID"), {comanda});
+        DeleteComandaRows(db, comanda);
+        RecordAudit(db, QStringLiteral("Exclusão de comanda"), QStringLiteral("MESA %1").arg(comanda),
+                    header + QLatin1Char('\n') + lines);
+    });
 }
 
 void RemoveDebris(const QSqlDatabase &main)
@@ -270,6 +277,16 @@ bool CancelSale(const QSqlDatabase &main, int closingNumber)
         for (const auto &[code, quantity] : giveBack)
             RunSql(db, QStringLiteral("UPDATE PRODUTOS SET ESTGERAL = COALESCE(ESTGERAL, 0) + ? WHERE CODIGO = ?"),
                    {quantity, code});
+        QStringList before;
+        for (const auto &[table, column] : {std::pair{"FATURA", "NOTA"}, {"RECARQ", "NFISCAL"}, {"SERVICO", "CONTROLE"}, {"ESTFIC", "NFISCAL"}}) {
+            const QString rowsText = RowsAsText(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID")
+                                                        .arg(QLatin1String(table), QLatin1String(column)),
+                                                {closingNumber});
+            if (!rowsText.isEmpty())
+                before << QLatin1String(table) + QStringLiteral(":\n") + rowsText;
+        }
+        RecordAudit(db, QStringLiteral("Cancelamento de venda"), QStringLiteral("NOTA %1").arg(closingNumber),
+                    before.join(QLatin1Char('\n')));
         RunSql(db, QStringLiteral("DELETE FROM RECARQ WHERE NFISCAL = ?"), {closingNumber});
         RunSql(db, QStringLiteral("DELETE FROM ESTFIC WHERE NFISCAL = ?"), {closingNumber});
         RunSql(db, QStringLiteral("DELETE FROM FATURA WHERE NOTA = ?"), {closingNumber});

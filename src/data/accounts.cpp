@@ -1,8 +1,10 @@
 #include "data/accounts.h"
 
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/passwords.h"
 #include "data/tablewrite.h"
+#include "data/transaction.h"
 #include "platform/sql.h"
 
 namespace orlena {
@@ -86,6 +88,16 @@ QString UntypableFiller()
     return filler;
 }
 
+namespace {
+
+// What the trail keeps of an account before its rights change: never its password.
+QString AccountRightsText(const QSqlDatabase &db, int id)
+{
+    return RowsAsText(db, QStringLiteral("SELECT ID, NOME, MASTER, CHAVE FROM ZENTARO WHERE ID = ?"), {id});
+}
+
+} // namespace
+
 void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded, const Account &a,
                  const std::optional<QString> &password)
 {
@@ -101,17 +113,30 @@ void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded,
     if (password || !loaded)
         columns << ColumnValue{"SENHA", UntypableFiller()}
                 << ColumnValue{"SENHAHASH", HashPassword(password.value_or(QString()))};
-    if (!loaded) {
-        columns << ColumnValue{"ID", a.id};
-        InsertRow(main, QStringLiteral("ZENTARO"), columns);
-        return;
-    }
-    UpdateRows(main, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}});
+    const QString key = QStringLiteral("USUARIO ") + a.name.trimmed().toUpper();
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        if (!loaded) {
+            columns << ColumnValue{"ID", a.id};
+            InsertRow(db, QStringLiteral("ZENTARO"), columns);
+            RecordAudit(db, QStringLiteral("Inclusão de usuário"), key,
+                        QStringLiteral("(novo) MASTER=%1; CHAVE=%2").arg(a.profile.trimmed().toUpper()).arg(a.rights));
+            return;
+        }
+        const bool rightsChange = loaded->profile != a.profile || loaded->rights != a.rights;
+        const QString before = rightsChange ? AccountRightsText(db, a.id) : QString();
+        UpdateRows(db, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}});
+        if (rightsChange)
+            RecordAudit(db, QStringLiteral("Alteração de direitos"), key, before);
+    });
 }
 
 void DeleteAccount(const QSqlDatabase &main, int id)
 {
-    DeleteRows(main, QStringLiteral("ZENTARO"), {{"ID", id}});
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const QString before = AccountRightsText(db, id);
+        DeleteRows(db, QStringLiteral("ZENTARO"), {{"ID", id}});
+        RecordAudit(db, QStringLiteral("Exclusão de usuário"), QStringLiteral("ID %1").arg(id), before);
+    });
 }
 
 int RightsSum(const QList<int> &tickedBits)

@@ -61,6 +61,7 @@ bool compatible(const ColumnDef &want, const CatalogColumn &have)
     case ColumnType::TextBlob: return have.isTextBlob() || have.isText();
     case ColumnType::BinaryBlob: return have.fieldType == Blob;
     case ColumnType::BigInt: return have.fieldType == BigInt;
+    case ColumnType::Timestamp: return have.fieldType == Timestamp || have.fieldType == Date;
     }
     return false;
 }
@@ -76,6 +77,7 @@ bool exactType(const ColumnDef &want, const CatalogColumn &have)
     case ColumnType::TextBlob: return have.isTextBlob();
     case ColumnType::BinaryBlob: return have.fieldType == Blob && have.subType != 1;
     case ColumnType::BigInt: return have.fieldType == BigInt;
+    case ColumnType::Timestamp: return have.fieldType == Timestamp;
     }
     return false;
 }

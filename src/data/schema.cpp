@@ -14,6 +14,7 @@ ColumnDef S(const char *n) { return {n, ColumnType::Single, 0}; }
 ColumnDef B(const char *n) { return {n, ColumnType::TextBlob, 0}; }
 ColumnDef BIN(const char *n) { return {n, ColumnType::BinaryBlob, 0}; }
 ColumnDef BIG(const char *n) { return {n, ColumnType::BigInt, 0}; }
+ColumnDef TS(const char *n) { return {n, ColumnType::Timestamp, 0}; }
 
 std::vector<TableDef> buildTables()
 {
@@ -40,6 +41,11 @@ std::vector<TableDef> buildTables()
     // for its search reads here what other desks added, changed or deleted since it last looked
     // (see SchemaTriggers).
     t.push_back({"CLIENTES_MUDANCA", Db::Main, {BIG("TRANSACAO"), I("IDCLIENTE")}, false, true});
+    // The audit trail: one row for each act that changes money or stock after the fact, written
+    // in the act's own transaction. Rows are only ever added.
+    t.push_back({"AUDITORIA", Db::Main,
+                 {I("ID"), TS("QUANDO"), T("USUARIO", 30), T("ESTACAO", 60), T("ATO", 40), T("CHAVE", 60), B("ANTES")},
+                 true, true});
     t.push_back({"FORNECEDOR", Db::Main,
                  {I("ID"), I("CODIGO"), T("NOME", 40), T("ENDERECO", 40), T("CIDADE", 20), T("ESTADO", 2),
                   T("CEP", 9), T("FONE", 18), T("FAX", 18), T("ESTADUAL", 18), T("OPERADOR", 20), T("CNPJ", 20)}});
@@ -116,6 +122,7 @@ std::vector<GeneratorDef> buildGenerators()
     // Counts the notes of CLIENTES_MUDANCA ever deleted: a desk that sees it move reads every
     // client again, for the notes it had not read yet may be among them.
     g.push_back({"CLIENTES_MUDANCA_LIMPEZA", Db::Main, true});
+    g.push_back({"AUDITORIA", Db::Main, true});
     g.push_back({"HISTORICO", Db::History});
     g.push_back({"AGENDA", Db::Agenda});
     g.push_back({"CHEQUES", Db::Cheques});
@@ -187,6 +194,7 @@ QString SqlType(const ColumnDef &c)
     case ColumnType::TextBlob: return QStringLiteral("BLOB SUB_TYPE TEXT");
     case ColumnType::BinaryBlob: return QStringLiteral("BLOB SUB_TYPE BINARY");
     case ColumnType::BigInt: return QStringLiteral("BIGINT");
+    case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
     }
     return {};
 }

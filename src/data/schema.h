@@ -9,7 +9,7 @@
 
 namespace orlena {
 
-enum class ColumnType { Integer, Text, Date, Double, Single, TextBlob, BinaryBlob, BigInt };
+enum class ColumnType { Integer, Text, Date, Double, Single, TextBlob, BinaryBlob, BigInt, Timestamp };
 
 struct ColumnDef {
     const char *name;

@@ -48,6 +48,7 @@ void FillEveryTable(Connections &c)
                 v = qstrcmp(col.name, "ID") == 0 ? AllocateId(c, QLatin1String(t.name)) : 2;
                 break;
             case ColumnType::BigInt: v = 2; break;
+            case ColumnType::Timestamp: v = QDateTime(QDate(2024, 3, 15), QTime(10, 30)); break;
             case ColumnType::Text: v = QStringLiteral("X"); break;
             case ColumnType::Date: v = QDate(2024, 3, 15); break;
             case ColumnType::Double:
@@ -95,7 +96,8 @@ QStringList GroupTables(CleanupGroup g)
 }
 
 // The counts after emptying `groups`: their tables empty, the cash control row back as one row,
-// every other table of the five databases as it was.
+// one more row of the audit trail for each group, every other table of the five databases as it
+// was.
 Counts Expected(Counts counts, const std::vector<CleanupGroup> &groups)
 {
     for (CleanupGroup g : groups) {
@@ -103,6 +105,7 @@ Counts Expected(Counts counts, const std::vector<CleanupGroup> &groups)
             counts[t] = 0;
         if (g == CleanupGroup::CashAndSales)
             counts[QStringLiteral("CONTCAIXA")] = 1;
+        ++counts[QStringLiteral("AUDITORIA")];
     }
     return counts;
 }

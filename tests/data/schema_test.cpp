@@ -48,6 +48,7 @@ int typeCode(ColumnType t)
     case ColumnType::TextBlob:
     case ColumnType::BinaryBlob: return 261;
     case ColumnType::BigInt: return 16;
+    case ColumnType::Timestamp: return 35;
     }
     return -1;
 }

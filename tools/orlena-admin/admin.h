@@ -38,5 +38,6 @@ int RunReport(const QStringList &args);
 int RunDemo(const QStringList &args);
 int RunBackup(const QStringList &args);
 int RunRestore(const QStringList &args);
+int RunAudit(const QStringList &args);
 
 } // namespace orlena::admin

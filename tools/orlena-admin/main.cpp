@@ -20,6 +20,7 @@ const char *const GeneralHelp =
     "  demo      preenche bancos novos com um salão de demonstração, e lança vendas nele\n"
     "  backup    faz uma cópia de segurança dos cinco bancos (gbak), com verificação opcional\n"
     "  restore   restaura uma cópia de segurança em bancos novos e confere as linhas\n"
+    "  audit     lista a trilha de auditoria dos atos que mudaram dinheiro ou estoque\n"
     "\n"
     "Use \"orlena-admin <comando> --help\" para ver as opções de cada comando.\n";
 } // namespace
@@ -59,6 +60,8 @@ int main(int argc, char **argv)
         return RunBackup(args);
     if (command == QLatin1String("restore"))
         return RunRestore(args);
+    if (command == QLatin1String("audit"))
+        return RunAudit(args);
     err() << "Comando desconhecido: " << command << "\n\n" << QString::fromUtf8(GeneralHelp);
     return Usage;
 }
