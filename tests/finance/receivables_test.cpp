@@ -1,0 +1,209 @@
+// A client's account on a real database: statements with their running balances worked out by
+// hand, manual entries with the release of held commissions, refusals that store nothing, and
+// the deletion of an entry.
+#include "finance/receivables.h"
+#include "dbfixture.h"
+#include "platform/sql.h"
+
+#include <gtest/gtest.h>
+
+using namespace orlena;
+using namespace orlena::test;
+
+namespace {
+
+Money M(qint64 cents) { return Money::FromCents(cents); }
+
+class Receivables : public LocalDbTest {
+protected:
+    void SetUp() override
+    {
+        LocalDbTest::SetUp();
+        insert(QStringLiteral("CLIENTES"), {{"CODIGO", 7}, {"NOME", QStringLiteral("MARIA")}});
+        insert(QStringLiteral("CLIENTES"), {{"CODIGO", 8}, {"NOME", QStringLiteral("JOANA")}});
+        setCash(5);
+    }
+    static void setCash(int session) { RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = ?"), {session}); }
+    // A title as the closing writes it.
+    static void counterTitle(const char *duplicata, int client, const QDate &day, bool settled, double value)
+    {
+        ColumnValues row{{"DUPLICATA", QLatin1String(duplicata)}, {"CODIGO", client}, {"NOME", QStringLiteral("MARIA")},
+                         {"EMISSAO", day}, {"VENCIMENTO", day}, {"CAIXA", 4}, {"VALOR", value}};
+        if (settled)
+            row << ColumnValue{"BAIXA", day};
+        insert(QStringLiteral("RECARQ"), row);
+    }
+    static EntryInput entry(const char *date, const char *dc, const char *value, const char *history = "PAGTO")
+    {
+        return {QStringLiteral("7"), QLatin1String(date), QString(), QLatin1String(history), QLatin1String(dc),
+                QStringLiteral("N"), QLatin1String(value)};
+    }
+    static int commission(int controle, int tipo)
+    {
+        insert(QStringLiteral("SERVICO"), {{"CONTROLE", controle}, {"TIPO", tipo}, {"VALOR", 30.0}, {"CAIXA", 4}});
+        return ValueOf(mainDb(), QStringLiteral("SELECT MAX(ID) FROM SERVICO")).toInt();
+    }
+    static QString serviceState(int id)
+    {
+        return ValueOf(mainDb(), QStringLiteral("SELECT TIPO || '/' || CAIXA FROM SERVICO WHERE ID = ?"), {id}).toString();
+    }
+    // A salon's month: a title settled at once, an open one, a manual credit typed before a
+    // manual debit dated earlier.
+    void month()
+    {
+        counterTitle("01-000010", 7, QDate(2026, 3, 1), true, 70.0);
+        counterTitle("03-000011", 7, QDate(2026, 3, 2), false, 50.0);
+        ConfirmEntry(conns(), entry("05/03/26", "C", "20,00"));
+        ConfirmEntry(conns(), entry("04/03/26", "D", "12,35", "CORTE EXTRA"));
+    }
+};
+
+struct Expected {
+    QDate date;
+    const char *history;
+    qint64 debit, credit, balance;
+};
+
+void ExpectLines(const QList<StatementLine> &lines, const std::vector<Expected> &expected)
+{
+    ASSERT_EQ(lines.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].date, expected[i].date);
+        EXPECT_EQ(lines[i].history, QString::fromUtf8(expected[i].history));
+        EXPECT_EQ(lines[i].debit, M(expected[i].debit));
+        EXPECT_EQ(lines[i].credit, M(expected[i].credit));
+        EXPECT_EQ(lines[i].balance, M(expected[i].balance));
+    }
+}
+
+} // namespace
+
+TEST_F(Receivables, StatementsRunTheBalanceInDateOrder)
+{
+    month();
+    ExpectLines(ClientStatement(mainDb(), 7, StatementOccasion::ClientChosen),
+                {{QDate(2026, 3, 1), "-000010 Debito na CC / Titulo ", 7000, 0, 7000},
+                 {QDate(2026, 3, 1), "01-000010 Pagamento do Titulo ", 0, 7000, 0},
+                 {QDate(2026, 3, 2), "-000011 Debito na CC / Titulo ", 5000, 0, 5000},
+                 {QDate(2026, 3, 4), ":CORTE EXTRA", 1235, 0, 6235},
+                 {QDate(2026, 3, 5), ":PAGTO", 0, 2000, 4235}});
+    // Open items: the title settled at once is hidden, the manual credit (no due date) stays.
+    ExpectLines(ClientStatement(mainDb(), 7, StatementOccasion::OpenItemsButton),
+                {{QDate(2026, 3, 2), "-000011 Deito na CC / Titulo ", 5000, 0, 5000},
+                 {QDate(2026, 3, 4), ":CORTE EXTRA", 1235, 0, 6235},
+                 {QDate(2026, 3, 5), ":PAGTO", 0, 2000, 4235}});
+    const QList<StatementLine> after = ClientStatement(mainDb(), 7, StatementOccasion::AfterDeletion);
+    ASSERT_EQ(after.size(), 5);
+    EXPECT_EQ(after[1].history, QStringLiteral("Pagamento do Titulo 01-000010"));
+    EXPECT_EQ(ClientStatement(mainDb(), 7, StatementOccasion::AfterEntry).size(), 3);
+    EXPECT_TRUE(ClientStatement(mainDb(), 8, StatementOccasion::ClientChosen).isEmpty());
+}
+
+TEST_F(Receivables, ARenamedClientKeepsTheCounterTitles)
+{
+    counterTitle("01-000010", 7, QDate(2026, 3, 1), true, 70.0);
+    counterTitle("03-000011", 7, QDate(2026, 3, 2), false, 50.0);
+    RunSql(mainDb(), QStringLiteral("UPDATE CLIENTES SET NOME = 'MARIA SOUZA' WHERE CODIGO = 7"));
+    const QList<StatementLine> lines = ClientStatement(mainDb(), 7, StatementOccasion::ClientChosen);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.last().balance, M(5000));
+    EXPECT_EQ(*AccountClientName(mainDb(), 7), QStringLiteral("MARIA SOUZA"));
+}
+
+TEST_F(Receivables, AnEntryIsStoredWithItsCashAndFirstAmount)
+{
+    const StoredEntry credit = ConfirmEntry(conns(), entry("05/03/26", "c", "20,5"));
+    const StoredEntry debit = ConfirmEntry(conns(), entry("06/03/26", "D", "7"));
+    SqlRows rows = RunSql(mainDb(), QStringLiteral("SELECT ID, CODIGO, NOME, EMISSAO, BAIXA, CAIXABAIXA, VALOR, VALOR1, VALOR3, "
+                                                   "DUPLICATA FROM RECARQ ORDER BY ID"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.integer("ID"), credit.id);
+    EXPECT_EQ(rows.integer("CODIGO"), 7);
+    EXPECT_EQ(rows.text("NOME"), QStringLiteral(":PAGTO"));
+    EXPECT_EQ(rows.value("EMISSAO").toDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(rows.value("BAIXA").toDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(rows.integer("CAIXABAIXA"), 5);
+    EXPECT_EQ(rows.number("VALOR"), 20.5);
+    EXPECT_EQ(rows.number("VALOR1"), 20.5);
+    EXPECT_EQ(rows.number("VALOR3"), 20.5);
+    EXPECT_TRUE(rows.value("DUPLICATA").isNull());
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.integer("ID"), debit.id);
+    EXPECT_TRUE(rows.value("BAIXA").isNull());
+    EXPECT_TRUE(rows.value("CAIXABAIXA").isNull());
+    EXPECT_TRUE(rows.value("VALOR3").isNull());
+    EXPECT_EQ(rows.number("VALOR1"), 7.0);
+    EXPECT_FALSE(rows.next());
+}
+
+TEST_F(Receivables, LvReleasesTheHeldCommissionsOfThatComandaOnly)
+{
+    const int held1 = commission(11, 7), held2 = commission(11, 7), total = commission(11, 2), other = commission(12, 7);
+    EntryInput in = entry("05/03/26", "C", "50");
+    in.comanda = QStringLiteral(" 11 ");
+    in.lv = QStringLiteral("s");
+    EXPECT_EQ(ConfirmEntry(conns(), in).released, 2);
+    EXPECT_EQ(serviceState(held1), QStringLiteral("1/5"));
+    EXPECT_EQ(serviceState(held2), QStringLiteral("1/5"));
+    EXPECT_EQ(serviceState(total), QStringLiteral("2/4"));
+    EXPECT_EQ(serviceState(other), QStringLiteral("7/4"));
+    // An empty or lettered comanda selects 9999999: nothing released, the entry stored.
+    in.comanda = QStringLiteral("abc");
+    EXPECT_EQ(ConfirmEntry(conns(), in).released, 0);
+    EXPECT_EQ(serviceState(other), QStringLiteral("7/4"));
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 2);
+}
+
+TEST_F(Receivables, ARefusedEntryStoresNothingAndReleasesNothing)
+{
+    const int held = commission(11, 7);
+    const struct {
+        const char *what;
+        EntryInput in;
+        QString text;
+    } cases[] = {
+        {"letters in value", {"7", "05/03/26", "11", "X", "C", "S", "abc"}, EntryErrorText()},
+        {"empty value", {"7", "05/03/26", "11", "X", "C", "S", ""}, EntryErrorText()},
+        {"letters in client", {"7a", "05/03/26", "11", "X", "C", "S", "10"}, EntryErrorText()},
+        {"31/02", {"7", "31/02/26", "11", "X", "C", "S", "10"}, EntryErrorText()},
+        {"empty date", {"7", "  /  /  ", "11", "X", "C", "S", "10"}, EntryErrorText()},
+        {"history too long", {"7", "05/03/26", "11", QString(50, QLatin1Char('H')), "C", "S", "10"}, EntryErrorText()},
+        {"unknown client", {"99", "05/03/26", "11", "X", "C", "S", "10"}, ClientNotFoundText()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ConfirmEntry(conns(), c.in);
+            ADD_FAILURE() << "stored";
+        } catch (const AccountRefused &e) {
+            EXPECT_EQ(e.text, c.text);
+        }
+    }
+    // The cash closed after the screen opened: read at confirm, nothing stored.
+    setCash(0);
+    try {
+        ConfirmEntry(conns(), {"7", "05/03/26", "11", "X", "C", "S", "10"});
+        ADD_FAILURE() << "stored with the cash closed";
+    } catch (const AccountRefused &e) {
+        EXPECT_EQ(e.text, CashMustBeOpenText());
+    }
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
+    EXPECT_EQ(serviceState(held), QStringLiteral("7/4"));
+}
+
+TEST_F(Receivables, DeletionTakesOnlyTheTypedEntryOfTheClient)
+{
+    const int mine = ConfirmEntry(conns(), entry("05/03/26", "C", "20")).id;
+    EntryInput joana = entry("05/03/26", "D", "9");
+    joana.client = QStringLiteral("8");
+    const int hers = ConfirmEntry(conns(), joana).id;
+    EXPECT_FALSE(DeleteEntry(conns(), 7, QStringLiteral("0")));
+    EXPECT_FALSE(DeleteEntry(conns(), 7, QStringLiteral("abc")));
+    EXPECT_FALSE(DeleteEntry(conns(), 7, QString::number(hers)));
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 2);
+    EXPECT_TRUE(DeleteEntry(conns(), 7, QString::number(mine)));
+    EXPECT_FALSE(DeleteEntry(conns(), 7, QString::number(mine)));
+    EXPECT_TRUE(DeleteEntry(conns(), 0, QString::number(hers)));
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
+}
