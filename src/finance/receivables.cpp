@@ -1,6 +1,7 @@
 #include "finance/receivables.h"
 
 #include "common/dates.h"
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
@@ -120,6 +121,9 @@ double ComandaNumber(const QString &text)
     return ok ? n : 9999999.0;
 }
 
+// The number in its shortest decimal form, as the trail names it.
+QString PlainComanda(double n) { return QString::number(n, 'g', 15); }
+
 } // namespace
 
 StoredEntry ConfirmEntry(Connections &connections, const EntryInput &input)
@@ -148,6 +152,11 @@ StoredEntry ConfirmEntry(Connections &connections, const EntryInput &input)
             throw AccountRefused(CashMustBeOpenText());
         if (release) {
             const double comanda = ComandaNumber(input.comanda);
+            const QString before = RowsAsText(
+                db, QStringLiteral("SELECT * FROM SERVICO WHERE CONTROLE = ? AND TIPO = 7 ORDER BY ID WITH LOCK"), {comanda});
+            if (!before.isEmpty())
+                RecordAudit(db, QStringLiteral("Liberação de comissão"),
+                            QStringLiteral("COMANDA %1 CAIXA %2").arg(PlainComanda(comanda)).arg(cash), before);
             SqlRows changed = RunSql(db, QStringLiteral("UPDATE SERVICO SET TIPO = 1, CAIXA = ? WHERE CONTROLE = ? AND TIPO = 7"),
                                      {cash, comanda});
             stored.released = changed.rowsAffected();
@@ -170,8 +179,17 @@ bool DeleteEntry(Connections &connections, int client, const QString &numberText
         return false;
     return RunInTransaction(connections.db(Db::Main), [&](const QSqlDatabase &db) {
         ColumnValues where{{"ID", number}};
-        if (client != 0)
+        QString sql = QStringLiteral("SELECT * FROM RECARQ WHERE ID = ?");
+        QVariantList values{number};
+        if (client != 0) {
             where << ColumnValue{"CODIGO", client};
+            sql += QStringLiteral(" AND CODIGO = ?");
+            values << client;
+        }
+        const QString before = RowsAsText(db, sql + QStringLiteral(" WITH LOCK"), values);
+        if (before.isEmpty())
+            return false;
+        RecordAudit(db, QStringLiteral("Exclusão de lançamento de conta"), QStringLiteral("RECARQ %1").arg(number), before);
         return DeleteRows(db, QStringLiteral("RECARQ"), where) > 0;
     });
 }

@@ -2,6 +2,7 @@
 // hand, manual entries with the release of held commissions, refusals that store nothing, and
 // the deletion of an entry.
 #include "finance/receivables.h"
+#include "data/audit.h"
 #include "dbfixture.h"
 #include "platform/sql.h"
 
@@ -148,11 +149,18 @@ TEST_F(Receivables, LvReleasesTheHeldCommissionsOfThatComandaOnly)
     EXPECT_EQ(serviceState(held2), QStringLiteral("1/5"));
     EXPECT_EQ(serviceState(total), QStringLiteral("2/4"));
     EXPECT_EQ(serviceState(other), QStringLiteral("7/4"));
+    // The trail holds the release with the rows as they were held.
+    QList<AuditRow> trail = AuditRows(mainDb(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    ASSERT_EQ(trail.size(), 1);
+    EXPECT_EQ(trail[0].act, QStringLiteral("Liberação de comissão"));
+    EXPECT_EQ(trail[0].key, QStringLiteral("COMANDA 11 CAIXA 5"));
+    EXPECT_EQ(trail[0].before.count(QStringLiteral("TIPO=7")), 2);
     // An empty or lettered comanda selects 9999999: nothing released, the entry stored.
     in.comanda = QStringLiteral("abc");
     EXPECT_EQ(ConfirmEntry(conns(), in).released, 0);
     EXPECT_EQ(serviceState(other), QStringLiteral("7/4"));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 2);
+    EXPECT_EQ(AuditRows(mainDb(), QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 1);
 }
 
 TEST_F(Receivables, ARefusedEntryStoresNothingAndReleasesNothing)
@@ -190,6 +198,7 @@ TEST_F(Receivables, ARefusedEntryStoresNothingAndReleasesNothing)
     }
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
     EXPECT_EQ(serviceState(held), QStringLiteral("7/4"));
+    EXPECT_TRUE(AuditRows(mainDb(), QDate(2000, 1, 1), QDate(2100, 1, 1)).isEmpty());
 }
 
 TEST_F(Receivables, DeletionTakesOnlyTheTypedEntryOfTheClient)
@@ -202,7 +211,13 @@ TEST_F(Receivables, DeletionTakesOnlyTheTypedEntryOfTheClient)
     EXPECT_FALSE(DeleteEntry(conns(), 7, QStringLiteral("abc")));
     EXPECT_FALSE(DeleteEntry(conns(), 7, QString::number(hers)));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 2);
+    EXPECT_TRUE(AuditRows(mainDb(), QDate(2000, 1, 1), QDate(2100, 1, 1)).isEmpty());
     EXPECT_TRUE(DeleteEntry(conns(), 7, QString::number(mine)));
+    const QList<AuditRow> trail = AuditRows(mainDb(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    ASSERT_EQ(trail.size(), 1);
+    EXPECT_EQ(trail[0].act, QStringLiteral("Exclusão de lançamento de conta"));
+    EXPECT_EQ(trail[0].key, QStringLiteral("RECARQ %1").arg(mine));
+    EXPECT_TRUE(trail[0].before.contains(QStringLiteral(":PAGTO")));
     EXPECT_FALSE(DeleteEntry(conns(), 7, QString::number(mine)));
     EXPECT_TRUE(DeleteEntry(conns(), 0, QString::number(hers)));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
