@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
@@ -115,6 +116,8 @@ void CorrectMovement(Connections &connections, int id, const MovementInput &inpu
         const QString oldCode = old.text("CODIGO");
         const double oldNet = old.number("ENTRADA") - old.number("SAIDA");
         old.finish();
+        RecordAudit(tx, QStringLiteral("Correção de movimento de estoque"), QStringLiteral("ESTFIC ID %1").arg(id),
+                    RowsAsText(tx, QStringLiteral("SELECT * FROM ESTFIC WHERE ID = ?"), {id}));
         UpdateRows(tx, QStringLiteral("ESTFIC"),
                    {{"CODIGO", code}, {"DATA", date}, {"HISTORICO", input.history}, {"ENTRADA", in}, {"SAIDA", out}},
                    {{"ID", id}});
@@ -130,7 +133,11 @@ void CorrectMovement(Connections &connections, int id, const MovementInput &inpu
 
 void DeleteMovement(const QSqlDatabase &main, int id)
 {
-    RunSql(main, QStringLiteral("DELETE FROM ESTFIC WHERE ID = ?"), {id});
+    RunInTransaction(main, [&](const QSqlDatabase &tx) {
+        const QString before = RowsAsText(tx, QStringLiteral("SELECT * FROM ESTFIC WHERE ID = ?"), {id});
+        if (RunSql(tx, QStringLiteral("DELETE FROM ESTFIC WHERE ID = ?"), {id}).rowsAffected() > 0)
+            RecordAudit(tx, QStringLiteral("Exclusão de movimento de estoque"), QStringLiteral("ESTFIC ID %1").arg(id), before);
+    });
 }
 
 } // namespace orlena

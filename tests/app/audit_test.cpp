@@ -2,6 +2,7 @@
 // own transaction, with who, where, what and the values before; a failed act leaves none.
 #include "app/maintenance.h"
 #include "cash/cashsession.h"
+#include "cash/corrections.h"
 #include "counter/comanda.h"
 #include "data/accounts.h"
 #include "data/audit.h"
@@ -60,6 +61,13 @@ TEST_F(AuditTrail, EachActLeavesOneRowWithTheValuesBefore)
     renamed.name = QStringLiteral("JOANA S");
     SaveAccount(mainDb(), more, renamed, std::nullopt); // no rights change: not an audited act
 
+    insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("P1")}, {"NOME", QStringLiteral("XAMPU")}, {"ESTGERAL", 10.0}});
+    const int moveId = AllocateId(conns(), QStringLiteral("ESTFIC"));
+    InsertRow(mainDb(), QStringLiteral("ESTFIC"), {{"ID", moveId}, {"CODIGO", QStringLiteral("P1")}, {"ENTRADA", 4.0}, {"SAIDA", 0.0}});
+    CorrectMovement(conns(), moveId, {QStringLiteral("P1"), QString(), QStringLiteral("ACERTO"), QStringLiteral("5"), QString()});
+    DeleteMovement(mainDb(), moveId);
+    DeleteMovement(mainDb(), moveId); // already gone: nothing happened, nothing recorded
+
     const QList<AuditRow> rows = today();
     struct Expected {
         const char *act;
@@ -73,6 +81,8 @@ TEST_F(AuditTrail, EachActLeavesOneRowWithTheValuesBefore)
         {"Inicialização de arquivos", QStringLiteral("Serviços"), "DELETE FROM SERVICO: 2 linhas"},
         {"Inclusão de usuário", QStringLiteral("USUARIO JOANA"), "CHAVE=1"},
         {"Alteração de direitos", QStringLiteral("USUARIO JOANA"), "CHAVE=1"},
+        {"Correção de movimento de estoque", QStringLiteral("ESTFIC ID %1").arg(moveId), "ENTRADA=4"},
+        {"Exclusão de movimento de estoque", QStringLiteral("ESTFIC ID %1").arg(moveId), "ENTRADA=5"},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
