@@ -90,6 +90,7 @@ QList<StatementLine> ClientStatement(const QSqlDatabase &main, int client, State
             l.date = settled;
             l.due = due;
             l.credit = value;
+            l.isCredit = true;
             l.history = counterTitle ? CreditText(duplicata, occasion) : name;
             lines.push_back(l);
         }
@@ -192,6 +193,60 @@ bool DeleteEntry(Connections &connections, int client, const QString &numberText
         RecordAudit(db, QStringLiteral("Exclusão de lançamento de conta"), QStringLiteral("RECARQ %1").arg(number), before);
         return DeleteRows(db, QStringLiteral("RECARQ"), where) > 0;
     });
+}
+
+} // namespace orlena
+
+namespace orlena {
+
+QStringList StatementLineTexts(const StatementLine &l)
+{
+    const auto amount = [](Money m, bool shown) { return shown ? m.text() : QString(); };
+    return {QString::number(l.id), ShortDateText(l.date), l.history, l.due.isValid() ? ShortDateText(l.due) : QString(),
+            amount(l.debit, !l.isCredit), amount(l.credit, l.isCredit),
+            l.balance.text()};
+}
+
+report::Output ClientStatementReport(const QSqlDatabase &main, const CompanyValues &company, int client, bool openItems)
+{
+    using namespace report;
+    const std::optional<QString> name = AccountClientName(main, client);
+    if (!name)
+        throw AccountRefused(ClientNotFoundText());
+    const QList<StatementLine> lines =
+        ClientStatement(main, client, openItems ? StatementOccasion::OpenItemsButton : StatementOccasion::ClientChosen);
+    Output out;
+    Report r;
+    r.name = QStringLiteral("Contas a Receber");
+    r.paper = Paper::A4;
+    r.pageHeader = ShortHeader(r, QStringLiteral("Contas a Receber"), company);
+    r.pageHeader << Report::text(QStringLiteral("Cliente: %1 - %2%3")
+                                     .arg(client)
+                                     .arg(*name, openItems ? QStringLiteral("   (em aberto)") : QString()),
+                                 true);
+    const int cols = r.addLayout({Slot{0, 16, Qt::AlignRight}, Slot{19, 15}, Slot{36, 70}, Slot{108, 20},
+                                  Slot{130, 18, Qt::AlignRight}, Slot{150, 18, Qt::AlignRight}, Slot{170, 20, Qt::AlignRight}});
+    const QStringList titles{QStringLiteral("Cod Lanc"), QStringLiteral("Data"),    QStringLiteral("Historico"),
+                             QStringLiteral("Vencimento"), QStringLiteral("Débito"), QStringLiteral("Crédito"),
+                             QStringLiteral("Saldo")};
+    r.columnTitles = {Line::of(cols, titles, true), Line::ruled()};
+    out.table.headers = titles;
+    Group all;
+    Money debits, credits;
+    for (const StatementLine &l : lines) {
+        const QStringList texts = StatementLineTexts(l);
+        all.details << Block{{Line::of(cols, texts)}};
+        out.table.rows << texts;
+        debits += l.debit;
+        credits += l.credit;
+    }
+    r.groups << all;
+    r.summary.lines = {Line::ruled(),
+                       Line::of(cols, {QString(), QString(), QStringLiteral("Totais"), QString(), debits.text(),
+                                       credits.text(), (debits - credits).text()},
+                                true)};
+    out.report = r;
+    return out;
 }
 
 } // namespace orlena

@@ -47,6 +47,7 @@ struct StatementLine {
     Money debit;      // "Débito"
     Money credit;     // "Crédito"
     Money balance;    // "Saldo"
+    bool isCredit = false; // a credit line (else a debit line)
 };
 
 // The client's name; nothing when no client has that code.
@@ -90,5 +91,20 @@ StoredEntry ConfirmEntry(Connections &connections, const EntryInput &input);
 // every row). A number that is not a whole number counts as 0 and deletes nothing. The deletion
 // and the audit row with the values the entry had are one transaction. True when a row went.
 bool DeleteEntry(Connections &connections, int client, const QString &numberText);
+
+} // namespace orlena
+
+#include "report/output.h"
+
+namespace orlena {
+
+// The statement the account screen shows, as a page report and its rows ("Cod Lanc", "Data",
+// "Historico", "Vencimento", "Débito", "Crédito", "Saldo"): every entry, or the open items.
+// Throws AccountRefused(ClientNotFoundText()) for a code no client has.
+report::Output ClientStatementReport(const QSqlDatabase &main, const CompanyValues &company, int client, bool openItems);
+
+// The texts of a statement line in the order of its columns; amounts "0.00" as the grid shows
+// them, an empty "Débito" or "Crédito" when the line has none.
+QStringList StatementLineTexts(const StatementLine &line);
 
 } // namespace orlena

@@ -3,7 +3,11 @@
 // the deletion of an entry.
 #include "finance/receivables.h"
 #include "data/audit.h"
+#include "adminrun.h"
 #include "dbfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include "platform/sql.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +225,66 @@ TEST_F(Receivables, DeletionTakesOnlyTheTypedEntryOfTheClient)
     EXPECT_FALSE(DeleteEntry(conns(), 7, QString::number(mine)));
     EXPECT_TRUE(DeleteEntry(conns(), 0, QString::number(hers)));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
+}
+
+// --- The statement as a report and from the command line ------------------------------------
+
+TEST_F(Receivables, TheReportCarriesTheScreensLinesAndTotals)
+{
+    month();
+    const report::Output full = ClientStatementReport(mainDb(), CompanyValues{}, 7, false);
+    ASSERT_EQ(full.table.rows.size(), 5);
+    EXPECT_EQ(full.table.headers.at(6), QStringLiteral("Saldo"));
+    EXPECT_EQ(full.table.rows.at(3).mid(1), (QStringList{QStringLiteral("04/03/26"), QStringLiteral(":CORTE EXTRA"), QString(),
+                                                       QStringLiteral("12,35"), QString(), QStringLiteral("62,35")}));
+    EXPECT_EQ(full.table.rows.at(4).at(5), QStringLiteral("20,00"));
+    EXPECT_EQ(full.table.rows.at(4).at(6), QStringLiteral("42,35"));
+    const report::Output open = ClientStatementReport(mainDb(), CompanyValues{}, 7, true);
+    EXPECT_EQ(open.table.rows.size(), 3);
+    EXPECT_THROW(ClientStatementReport(mainDb(), CompanyValues{}, 99, false), AccountRefused);
+}
+
+TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
+                        QStringLiteral("X")})
+                  .code,
+              0);
+    {
+        Connections c(QStringLiteral("admin-finance/"));
+        ConnectionTarget t;
+        t.localFolder = dir.path();
+        t.credentials = DatabaseSettings::load().credentials;
+        c.setTarget(t);
+        ASSERT_FALSE(c.open(StartOrder).has_value());
+        InsertRow(c.db(Db::Main), QStringLiteral("CLIENTES"), {{"ID", 1}, {"CODIGO", 3}, {"NOME", QStringLiteral("ANA")}});
+        InsertRow(c.db(Db::Main), QStringLiteral("RECARQ"),
+                  {{"ID", 1}, {"DUPLICATA", QStringLiteral("03-000040")}, {"CODIGO", 3}, {"NOME", QStringLiteral("ANA")},
+                   {"EMISSAO", QDate(2026, 2, 1)}, {"VENCIMENTO", QDate(2026, 2, 1)}, {"VALOR", 80.0}});
+        InsertRow(c.db(Db::Main), QStringLiteral("RECARQ"),
+                  {{"ID", 2}, {"CODIGO", 3}, {"NOME", QStringLiteral(":PAGTO")}, {"EMISSAO", QDate(2026, 2, 10)},
+                   {"BAIXA", QDate(2026, 2, 10)}, {"VALOR", 30.0}});
+        c.closeAll();
+    }
+    const QString csv = dir.filePath(QStringLiteral("r.csv"));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("client-statement"), QStringLiteral("--client"),
+                           QStringLiteral("3"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv,
+                           QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("1;01/02/26;-000040 Debito na CC / Titulo ;01/02/26;80,00;;80,00")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2;10/02/26;:PAGTO;;;30,00;50,00"))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    for (const QStringList &wrong : {QStringList{QStringLiteral("--client"), QStringLiteral("abc")},
+                                     QStringList{QStringLiteral("--client"), QStringLiteral("99")}, QStringList{}}) {
+        r = RunAdmin(QStringList{QStringLiteral("report"), QStringLiteral("client-statement"), QStringLiteral("--folder"),
+                                 dir.path(), QStringLiteral("--csv"), csv} +
+                     wrong);
+        EXPECT_EQ(r.code, 1) << wrong.join(QLatin1Char(' ')).toStdString();
+    }
 }

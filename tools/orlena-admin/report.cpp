@@ -7,6 +7,7 @@
 #include "clients/followup.h"
 #include "reportargs.h"
 #include "data/session.h"
+#include "finance/receivables.h"
 #include "labels/barcodelabels.h"
 #include "labels/mailinglabels.h"
 #include "platform/dberror.h"
@@ -246,6 +247,17 @@ const std::vector<ReportDef> &Reports()
         {"agenda", "agenda de serviços do dia --date, em ordem de hora (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
              return AgendaDaySheet(c.db(Db::Agenda), company, DateOf(args, "date"));
+         }},
+        {"client-statement", "extrato da conta do cliente --client N com saldo; --open: só os itens em aberto (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             if (!args.isSet("client"))
+                 throw BadOption{QStringLiteral("--client: informe o código do cliente.")};
+             const int client = WholeNumber(args, "client", 0);
+             try {
+                 return ClientStatementReport(c.db(Db::Main), company, client, args.isSet("open"));
+             } catch (const AccountRefused &) {
+                 throw BadOption{QStringLiteral("--client: cliente %1 não cadastrado.").arg(client)};
+             }
          }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {

@@ -32,6 +32,9 @@ const OptionDef Options[] = {
     {"filter", "all|month|client", "filtro da mala direta"},
     {"value", "N", "mês ou código do cliente do filtro da mala direta"},
     {"height", "PIXELS", "altura de uma linha de etiquetas"},
+    {"client", "N", "código do cliente (extrato da conta)"},
+    {"open", nullptr, "extrato só com os itens em aberto"},
+    {"supplier", "N", "código do fornecedor (ficha de movimento)"},
 };
 } // namespace
 
