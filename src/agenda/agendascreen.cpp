@@ -200,6 +200,9 @@ AgendaScreen::AgendaScreen(Session &session, QWidget *parent) : QDialog(parent),
         QTimer::singleShot(50, this, [this] {
             m_refillQueued = false;
             fill();
+            // The chosen slot as it now stands, unless the operator is typing into it.
+            if (!slotEdited())
+                showSlot();
         });
     });
 
@@ -460,7 +463,18 @@ void AgendaScreen::showSlot()
     m_phone->setText(booked ? booked->phone : QString());
     m_service->setText(booked ? booked->service : QString());
     m_note->setText(booked ? booked->note.left(NoteWidth) : QString());
+    m_shown = fieldTexts();
     setFieldsEnabled(m_slot.has_value());
+}
+
+QStringList AgendaScreen::fieldTexts() const
+{
+    return {m_client->text(), m_phone->text(), m_service->text(), m_note->text()};
+}
+
+bool AgendaScreen::slotEdited() const
+{
+    return fieldTexts() != m_shown;
 }
 
 void AgendaScreen::setFieldsEnabled(bool on)
@@ -505,6 +519,7 @@ void AgendaScreen::confirm()
     // After the first confirm the slot is booked: a second one changes it.
     m_booked = true;
     m_mode->setText(ViewMode);
+    m_shown = fieldTexts();
     fill();
     m_grid->setFocus();
 }

@@ -75,6 +75,9 @@ private:
     void showSlot();
     void selectSlotOnGrid();
     void setFieldsEnabled(bool on);
+    QStringList fieldTexts() const;
+    // Whether the operator changed the fields since the slot was shown.
+    bool slotEdited() const;
     void confirm();
     void deleteSlot();
     void searchClient();
@@ -88,6 +91,7 @@ private:
     std::optional<Slot> m_slot;
     bool m_booked = false;
     bool m_refillQueued = false;
+    QStringList m_shown; // the fields as the slot was shown
 
     QDateEdit *m_date = nullptr;
     QToolButton *m_refresh = nullptr;

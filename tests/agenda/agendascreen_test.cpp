@@ -285,12 +285,24 @@ TEST(AgendaScreenServer, TwoDesksSeeEachOthersBookingsAndTheSecondOfTwoIsTold)
     EXPECT_EQ(cellText(b, QStringLiteral("11:00"), 2), QStringLiteral("PRIMEIRA"));
     EXPECT_EQ(ValueOf(dbs->connections().db(Db::Agenda), QStringLiteral("SELECT COUNT(*) FROM AGENDA")).toInt(), 2);
 
-    // A delete at desk two empties desk one's slot by itself.
+    // A delete at desk two empties desk one's slot by itself, and desk one, which shows that
+    // slot untouched, shows it free.
+    EXPECT_EQ(a.modeText(), QStringLiteral("Ver Agendamento"));
     {
         MessageBoxes boxes({QStringLiteral("S")});
         key(b.grid(), Qt::Key_Delete);
     }
     EXPECT_TRUE(WaitFor([&] { return cellText(a, QStringLiteral("11:00"), 2).isEmpty(); }, 1500));
+    EXPECT_TRUE(WaitFor([&] { return a.modeText() == QStringLiteral("Novo Agendamento"); }, 1500));
+    EXPECT_TRUE(a.clientField()->text().isEmpty());
+
+    // What desk one is typing stays while desk two books elsewhere.
+    TypeInto(a.clientField(), QStringLiteral("DIGITANDO"));
+    choose(b, QStringLiteral("12:00"), 1);
+    TypeInto(b.clientField(), QStringLiteral("OUTRA"));
+    QTest::mouseClick(b.confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return cellText(a, QStringLiteral("12:00"), 1) == QStringLiteral("OUTRA"); }, 1500));
+    EXPECT_EQ(a.clientField()->text(), QStringLiteral("DIGITANDO"));
     keepPicture(&a, "agenda-desk1");
 }
 
