@@ -146,10 +146,13 @@ AgendaScreen::AgendaScreen(Session &session, QWidget *parent) : QDialog(parent),
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setMinimumWidth(56);
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // Fourteen characters of a name fit a 90-pixel column.
+    // Fourteen characters of a name fit a 90-pixel column, whatever font the desktop gives.
     QFont small = m_grid->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
+    while (small.pointSizeF() > 6 && QFontMetrics(small).horizontalAdvance(QStringLiteral("MARIA APARECID")) > ColumnWidth - 8)
+        small.setPointSizeF(small.pointSizeF() - 0.5);
     m_grid->setFont(small);
+    m_grid->setWordWrap(false);
     m_grid->horizontalHeader()->setFont(small);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->setTextElideMode(Qt::ElideNone);
