@@ -7,6 +7,7 @@
 #include "data/coded.h"
 #include "dbfixture.h"
 #include "modal.h"
+#include "previewwatch.h"
 #include "platform/sql.h"
 #include "workstationfolder.h"
 
@@ -147,6 +148,14 @@ TEST_F(AgendaScreenFlow, BookingChangingAndDeletingFromTheKeyboard)
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(rows(), 2);
     keepPicture(&screen, "agenda-screen");
+
+    // The day sheet in the print preview, from which it is printed or saved.
+    {
+        PreviewWatch preview;
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        EXPECT_EQ(preview.shown, 1);
+        EXPECT_EQ(preview.pages, 1);
+    }
 
     // Delete asks first: "N" keeps the booking, "S" deletes it.
     screen.grid()->setFocus();
