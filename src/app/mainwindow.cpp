@@ -14,6 +14,7 @@
 #include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
 #include "cash/correctionscreens.h"
+#include "finance/receivablescreens.h"
 #include "counter/counterscreen.h"
 #include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
@@ -229,6 +230,7 @@ void MainWindow::bindActions()
     addScreen<ExpenseReportScreen>(QStringLiteral("expensesreport"));
     m_actions.insert(QStringLiteral("expenses"), [this]() { OpenExpenses(m_session, this); });
     addScreen<CorrectionScreen>(QStringLiteral("correction"));
+    addScreen<ReceivablesScreen>(QStringLiteral("receivables"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));
