@@ -272,7 +272,10 @@ bool MainWindow::startSession()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     setPicture(LoadCentralPicture());
     m_session.printer = LoadPrinterValues();
-    m_session.reader = LoadReaderValues();
+    QString readerFileError;
+    m_session.reader = LoadReaderValues(&readerFileError);
+    if (!readerFileError.isEmpty())
+        ShowFailure(QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(PortaIniPath(), readerFileError), this);
 
     LoginDialog login(m_session, m_pixmap, this);
     const int result = login.exec();

@@ -76,13 +76,14 @@ bool SaveCentralPicturePath(const QString &picturePath, QString *error)
     return tempLogoFile().write({picturePath}, error);
 }
 
-ReaderValues LoadReaderValues()
+ReaderValues LoadReaderValues(QString *writeError)
 {
     const auto file = portaFile();
     const ReaderValues r = file.read();
     // A workstation without the file gets one to edit, holding the defaults.
-    if (!file.exists())
-        file.write(r);
+    QString error;
+    if (!file.exists() && !file.write(r, &error) && writeError)
+        *writeError = error.isEmpty() ? QStringLiteral("erro desconhecido") : error;
     return r;
 }
 

@@ -17,9 +17,9 @@ QPixmap LoadCentralPicture();
 // Makes `picturePath` the central picture of the next starts. False with the reason in *error.
 bool SaveCentralPicturePath(const QString &picturePath, QString *error);
 
-// PORTA.INI's six lines; when the file is missing it is written with the six defaults. A
-// short file or a blank line keeps that value's default.
-ReaderValues LoadReaderValues();
+// PORTA.INI's six lines; when the file is missing it is written with the six defaults (when that
+// fails, *writeError gets the reason). A short file or a blank line keeps that value's default.
+ReaderValues LoadReaderValues(QString *writeError = nullptr);
 
 // ZENSETUP.INI's three lines (the file is only read), and the pitch codes that follow from
 // the printer type.

@@ -103,14 +103,28 @@ void ReceiptViewer::print()
         ShowFailure(error, this);
 }
 
+namespace {
+// The name to save under, with its suffix added by the dialog itself, before the dialog asks
+// whether an existing file of that name may be replaced; empty when the operator gave up.
+QString AskSaveName(QWidget *parent, const QString &title, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // a native dialog may ask before the suffix
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+} // namespace
+
 void ReceiptViewer::saveDoc()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(),
-                                                QStringLiteral("Arquivo Word (*.Doc)"));
+    const QString name = AskSaveName(this, QStringLiteral("Salvar"), QStringLiteral("Arquivo Word (*.Doc)"),
+                                     QStringLiteral("doc"));
     if (name.isEmpty())
         return;
-    if (!name.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
-        name += QStringLiteral(".doc");
     QSaveFile f(name);
     if (!f.open(QIODevice::WriteOnly) || f.write(RichText(m_lines, m_fontPt)) < 0 || !f.commit())
         ShowFailure(QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(name, f.errorString()), this);
@@ -118,12 +132,9 @@ void ReceiptViewer::saveDoc()
 
 void ReceiptViewer::savePdf()
 {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QString(),
-                                                QStringLiteral("PDF (*.pdf)"));
+    const QString name = AskSaveName(this, QStringLiteral("Salvar PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (name.isEmpty())
         return;
-    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        name += QStringLiteral(".pdf");
     report::TextDocument doc{QStringLiteral("Cupom"), m_lines, double(m_fontPt)};
     QString error;
     if (!report::WritePdf(report::PagesOf(doc), name, &error))

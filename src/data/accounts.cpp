@@ -124,7 +124,10 @@ void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded,
         }
         const bool rightsChange = loaded->profile != a.profile || loaded->rights != a.rights;
         const QString before = rightsChange ? AccountRightsText(db, a.id) : QString();
-        UpdateRows(db, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}});
+        // A row deleted at another desk meanwhile changes nothing: that is no success.
+        if (!columns.isEmpty() && UpdateRows(db, QStringLiteral("ZENTARO"), columns, {{"ID", a.id}}) == 0)
+            throw DbError(
+                QStringLiteral("O usuário %1 foi excluído em outra estação: nada foi gravado.").arg(loaded->name.trimmed()));
         if (rightsChange)
             RecordAudit(db, QStringLiteral("Alteração de direitos"), key, before);
     });

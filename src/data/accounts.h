@@ -56,7 +56,8 @@ Account NewAccount(Connections &connections);
 
 // Stores the account. With `loaded` (the stored account as the screen showed it) only the name,
 // profile and rights that differ from it are written; without it the row is inserted with them
-// all. A password, when given, is stored as its hash. Throws DbError.
+// all. A password, when given, is stored as its hash. Throws DbError, also when the stored account
+// is not there any more (deleted at another desk).
 void SaveAccount(const QSqlDatabase &main, const std::optional<Account> &loaded, const Account &account,
                  const std::optional<QString> &password);
 

@@ -191,27 +191,34 @@ void SetUpPrinter(const Pages &pages, QPrinter &printer)
 
 bool WritePdf(const Pages &report, const QString &path, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageSize(pageSize(report.paper));
-    writer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    writer.setTitle(report.name);
-    writer.setCreator(QStringLiteral("Orlena Salão de Beleza"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    // Written beside the file and put in its place only when whole: a full disk or a failed
+    // write leaves the file that was there as it was, and is reported.
+    QSaveFile file(path);
+    const auto fail = [&](const QString &why) {
+        file.cancelWriting();
         if (error)
-            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
+            *error = QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(path, why);
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageSize(pageSize(report.paper));
+        writer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        writer.setTitle(report.name);
+        writer.setCreator(QStringLiteral("Orlena Salão de Beleza"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("o PDF não pôde ser iniciado."));
+        report.paint(painter, writer);
+        if (!painter.end() || file.error() != QFileDevice::NoError)
+            return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("o PDF não pôde ser concluído."));
     }
-    report.paint(painter, writer);
-    painter.end();
-    QFile check(path);
-    if (!check.exists() || check.size() == 0) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar %1.").arg(path);
-        return false;
-    }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }
 

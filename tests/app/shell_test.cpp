@@ -19,6 +19,7 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,6 +77,22 @@ private:
 };
 
 } // namespace
+
+TEST(SettingsFiles, APortaIniThatCannotBeWrittenIsReported)
+{
+    WorkstationHome home;
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("PORTA.INI")))); // a folder where the file goes
+    QString error;
+    const ReaderValues r = LoadReaderValues(&error);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(r.ReaderPort, QStringLiteral("COM1")); // the defaults all the same
+    EXPECT_EQ(r.ReaderEnabled, QStringLiteral("N"));
+
+    QDir(home.file(QStringLiteral("PORTA.INI"))).removeRecursively();
+    error.clear();
+    LoadReaderValues(&error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
 
 TEST(SettingsFiles, PortaIniIsWrittenWithTheDefaultsWhenMissing)
 {

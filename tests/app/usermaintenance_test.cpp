@@ -209,6 +209,22 @@ TEST_F(UserMaintenance, DeleteAsksFirst)
     }
 }
 
+TEST_F(UserMaintenance, AnAccountDeletedAtAnotherDeskIsNotReportedAsStored)
+{
+    addAccount({QStringLiteral("ANA"), QStringLiteral("ANA1"), QStringLiteral("N"), 0});
+    auto d = open();
+    QTest::keyClick(d->accountList(), Qt::Key_Down);
+    ASSERT_EQ(d->nameEdit()->text(), QStringLiteral("ANA"));
+    RunSql(mainDb(), QStringLiteral("DELETE FROM ZENTARO WHERE NOME = 'ANA'")); // the other desk
+    QTest::keyClick(box(d.get(), QStringLiteral("Imprimir Caixa")), Qt::Key_Space);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().first().contains(QStringLiteral("ANA foi excluído em outra estação"))) << errors().first().toStdString();
+    EXPECT_EQ(d->nameEdit()->text(), QStringLiteral("ANA")); // kept on the screen
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM ZENTARO")).toInt(), 1);
+}
+
 TEST_F(UserMaintenance, StoreFailureShowsTheServersText)
 {
     // A rule the server enforces and the screen does not know about.

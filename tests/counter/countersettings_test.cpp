@@ -7,8 +7,12 @@
 #include "workstationfolder.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -94,4 +98,49 @@ TEST(CounterSettingsFile, AReceiptThatCannotBePrintedIsShownAndTheDefaultPrinter
     EXPECT_EQ(output(&failures), 1) << "a printer that is not installed";
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures.first().startsWith(QStringLiteral("A venda foi gravada, mas o cupom não foi impresso"))) << failures.first().toStdString();
+}
+
+TEST(ReceiptViewerFiles, SavingOverAnExistingFileAsksFirstWithTheSuffixTheFileGets)
+{
+    TempWorkstationFolder home;
+    const QString existing = home.file(QStringLiteral("cupom.doc"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("o cupom de ontem");
+    }
+    ReceiptViewer viewer({QStringLiteral("Controle: 0123")}, 7);
+    viewer.show();
+    auto *save = viewer.findChild<QPushButton *>(QStringLiteral("salvar"));
+    ASSERT_TRUE(save);
+    const auto saveAs = [&](const QString &typed, QMessageBox::StandardButton answer) {
+        QStringList asked;
+        ModalWatch question("QMessageBox", [&](QWidget *w) {
+            auto *box = static_cast<QMessageBox *>(w);
+            asked << box->text();
+            box->button(answer)->click();
+        });
+        ModalWatch files("QFileDialog", [&](QWidget *w) {
+            auto *name = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            TypeInto(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        save->click();
+        return asked;
+    };
+    const auto content = [&] {
+        QFile f(existing);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // "cupom" typed: the question names cupom.doc, and No keeps it.
+    const QStringList asked = saveAs(home.file(QStringLiteral("cupom")), QMessageBox::No);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("cupom.doc"))) << asked.first().toStdString();
+    EXPECT_EQ(content(), QByteArray("o cupom de ontem"));
+
+    EXPECT_EQ(saveAs(home.file(QStringLiteral("cupom")), QMessageBox::Yes).size(), 1);
+    EXPECT_TRUE(content().startsWith("{\\rtf1")) << content().constData();
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("cupom.doc.doc"))));
 }

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <ZXing/ReadBarcode.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 using namespace orlena::test;
@@ -203,4 +205,40 @@ TEST(ReportEngine, LabelTextsStayWithinTheirWidth)
         for (int x = int((40 + 151) * k); x < int(249 * k); ++x)
             ink += image.pixelColor(x, y).value() < 160;
     EXPECT_EQ(ink, 0);
+}
+
+TEST(ReportEngine, APdfThatCannotBeWrittenWholeLeavesTheFileThatWasThereAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fechamento.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("o fechamento de ontem");
+    }
+    const Report r = GroupedReport(40, 40);
+    // A full disk, as the process sees it: no file may grow past 16 KB (and the signal that
+    // would end the process for trying is ignored, as a full disk sends none).
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = WritePdf(PagesOf(r), pdf, &error);
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("o fechamento de ontem"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("fechamento.pdf")}); // no leftovers
+
+    // With room, the new file takes the old one's place.
+    ASSERT_TRUE(WritePdf(PagesOf(r), pdf, &error)) << error.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("TOTAL GERAL")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("fechamento.pdf")});
 }
