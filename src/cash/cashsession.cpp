@@ -22,9 +22,11 @@ struct ControlRowValues {
     int lastNumber = 0;
 };
 
-std::optional<ControlRowValues> readControlRow(const QSqlDatabase &db)
+// `lock`: the row is held until the caller's transaction ends (see LockCashState).
+std::optional<ControlRowValues> readControlRow(const QSqlDatabase &db, bool lock = false)
 {
-    SqlRows rows = RunSql(db, QStringLiteral("SELECT FIRST 1 ID, CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"));
+    SqlRows rows = RunSql(db, lock ? QStringLiteral("SELECT FIRST 1 ID, CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID WITH LOCK")
+                                   : QStringLiteral("SELECT FIRST 1 ID, CAIXA, NUMEDADOR FROM CONTCAIXA ORDER BY ID"));
     if (!rows.next())
         return std::nullopt;
     // Empty columns read as 0, as they always have.
@@ -45,10 +47,11 @@ void createControlRow(Connections &connections, const QSqlDatabase &db, int numb
 
 } // namespace
 
-CashState ReadCashState(const QSqlDatabase &main)
+namespace {
+CashState cashState(const QSqlDatabase &main, bool lock)
 {
     CashState state;
-    const std::optional<ControlRowValues> control = readControlRow(main);
+    const std::optional<ControlRowValues> control = readControlRow(main, lock);
     if (!control)
         return state;
     state.controlRow = true;
@@ -65,6 +68,17 @@ CashState ReadCashState(const QSqlDatabase &main)
         state.openingAmount = rows.number("ABERTURA");
     }
     return state;
+}
+} // namespace
+
+CashState ReadCashState(const QSqlDatabase &main)
+{
+    return cashState(main, false);
+}
+
+CashState LockCashState(const QSqlDatabase &db)
+{
+    return cashState(db, true);
 }
 
 QString CashNumberText(int number)
@@ -137,9 +151,12 @@ CashResult OpenCashSession(Connections &connections, const std::optional<QDate> 
 CashResult CloseCashSession(const QSqlDatabase &main)
 {
     const int closed = RunInTransaction(main, [&](const QSqlDatabase &db) {
-        return RunSql(db, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = %1 AND COALESCE(CAIXA, 0) <> 0")
-                              .arg(ControlRow))
-            .rowsAffected();
+        // Taken as a sale being posted takes it: a closing in flight is waited for and stays in
+        // the session it was posted to, and a closing that comes after finds the register closed.
+        const std::optional<ControlRowValues> control = readControlRow(db, true);
+        if (!control || control->number == 0)
+            return 0;
+        return RunSql(db, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 0 WHERE ID = ?"), {control->id}).rowsAffected();
     });
     return {closed > 0 ? CashOutcome::Closed : CashOutcome::AlreadyClosed, ReadCashState(main)};
 }
@@ -148,7 +165,7 @@ CashResult ReopenCashSession(Connections &connections, int number)
 {
     const QSqlDatabase main = connections.db(Db::Main);
     const CashOutcome outcome = RunInTransaction(main, [&](const QSqlDatabase &db) {
-        const std::optional<ControlRowValues> control = readControlRow(db);
+        const std::optional<ControlRowValues> control = readControlRow(db, true);
         if (control && control->number != 0)
             return CashOutcome::AlreadyOpen;
         if (number <= 0)

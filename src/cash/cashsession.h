@@ -25,6 +25,11 @@ struct CashState {
 // posting and the service counter take the session from; read it at the moment of posting, not
 // from an earlier copy. Throws DbError.
 CashState ReadCashState(const QSqlDatabase &main);
+// The same inside the caller's transaction, holding the control row until it ends: a sale posted
+// in that transaction and the closing (or reopening) of the register wait for each other, so no
+// sale lands in a session that was closed meanwhile. Throws DbError (an update conflict when
+// another desk changed the register since the transaction began: run the transaction again).
+CashState LockCashState(const QSqlDatabase &db);
 
 // "0000012": a session number as the screens show it; empty for 0 (closed).
 QString CashNumberText(int number);

@@ -1,5 +1,6 @@
 #include "counter/closing.h"
 
+#include "cash/cashsession.h"
 #include "common/numberformat.h"
 #include "counter/comanda.h"
 #include "data/calculated.h"
@@ -85,6 +86,16 @@ AmountRefused::AmountRefused(const QString &text) : DbError(text) {}
 
 CashClosed::CashClosed() : DbError(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |")) {}
 
+QString ClientNotFoundText()
+{
+    return QStringLiteral("    Cliente Não Localizado..       |");
+}
+
+ClientNotFound::ClientNotFound(int client)
+    : DbError(ClientNotFoundText() + QStringLiteral("\r\nCliente %1: nada foi gravado.").arg(client))
+{
+}
+
 namespace {
 
 struct Line {
@@ -120,8 +131,15 @@ public:
         if (!header.next())
             throw ComandaGone(m_in.comanda);
         m_attendant = header.integer("VENDEDOR");
-        m_headerClient = header.value("CLIENTE");
+        const QVariant headerClient = header.value("CLIENTE");
         header.finish();
+        // The sale is filed under the client's code with that client's own name, read now.
+        SqlRows client = RunSql(m_db, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ?"), {m_in.clientCode});
+        if (!client.next())
+            throw ClientNotFound(m_in.clientCode);
+        m_clientName = client.text("NOME");
+        client.finish();
+        m_receiptClient = CabmesaNomeCliente(m_db, headerClient);
         readLines();
         Money total;
         for (const Line &l : m_lines)
@@ -130,10 +148,13 @@ public:
             throw ComandaChanged(m_in.comanda, m_in.linesTotal, total);
 
         ClosedSale sale;
-        sale.cash = SqlValue(m_db, QStringLiteral("SELECT FIRST 1 CAIXA FROM CONTCAIXA")).value_or(0).toInt();
-        if (sale.cash == 0)
+        // The session and its business date as they are now, held until the sale is stored:
+        // closing the register waits for this closing, and a closing after it finds it closed.
+        const CashState cash = LockCashState(m_db);
+        if (!cash.isOpen())
             throw CashClosed();
-        sale.postingDate = m_in.cashDate.isValid() ? m_in.cashDate : m_in.today;
+        sale.cash = cash.number;
+        sale.postingDate = cash.date.isValid() ? cash.date : m_in.today;
         m_date = sale.postingDate;
         m_cash = sale.cash;
         // The closing number, from the shared row itself, inside this transaction.
@@ -183,7 +204,7 @@ public:
 
 private:
     Money amountDue() const { return m_in.linesTotal - m_in.discount; }
-    QString clientName(int width = 50) const { return m_in.clientName.left(width); }
+    QString clientName(int width = 50) const { return m_clientName.left(width); }
 
     void readLines()
     {
@@ -351,7 +372,7 @@ private:
         r.companyState = m_company.at(3);
         r.companyPhone = m_company.at(4);
         r.comanda = m_in.comanda;
-        r.clientName = CabmesaNomeCliente(m_db, m_headerClient);
+        r.clientName = m_receiptClient;
         r.when = m_in.now;
         for (const Line &l : m_lines)
             r.lines.push_back({l.name, l.price, l.quantity, l.staffName});
@@ -368,7 +389,8 @@ private:
     QList<Method> m_methods;
     int m_lineType = 1;
     int m_attendant = 0;
-    QVariant m_headerClient;
+    QString m_clientName;    // of the closing client
+    QString m_receiptClient; // of the comanda's client, as the receipt names it
     int m_number = 0;
     int m_cash = 0;
     QString m_n6;

@@ -50,15 +50,13 @@ PaymentCheck CheckPayment(Money amountDue, const QList<PaymentRow> &rows, const 
 
 struct ClosingInput {
     int comanda = 0;
-    int clientCode = 0;    // the closing client
-    QString clientName;
+    int clientCode = 0;    // the closing client; its name is read with the sale
     Money linesTotal;      // as the closing screen showed it
     Money discount;
     double fee = 0;        // administrative fee, percent (FeeAllowed)
     Money alreadyPaid;
     QMap<int, Money> methodAmounts; // from CheckPayment
-    QDate cashDate;        // the open session's date as the counter read it; invalid: today
-    QDate today;
+    QDate today;           // the posting date when the open session has no date on file
     QDateTime now;         // printed on the receipt
     ReceiptSettings receipt;
 };
@@ -86,6 +84,14 @@ class CashClosed : public DbError {
 public:
     CashClosed();
 };
+// The closing client's code names no client: the sale would be filed under a code with another
+// client's name, or under nobody. Nothing was written.
+class ClientNotFound : public DbError {
+public:
+    explicit ClientNotFound(int client);
+};
+// "    Cliente Não Localizado..       |": how the closing screen says a client code is not on file.
+QString ClientNotFoundText();
 
 inline const QString FeeRefusedText = QStringLiteral("Taxa administrativa: informe um percentual entre 0 e 100.");
 

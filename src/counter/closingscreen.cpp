@@ -79,8 +79,8 @@ std::optional<ClientRow> FindClient(const QSqlDatabase &main, int code)
 
 } // namespace
 
-ClosingScreen::ClosingScreen(Session &session, const ComandaHeader &header, const CashState &cash, QWidget *parent)
-    : QDialog(parent), m_session(session), m_header(header), m_cash(cash)
+ClosingScreen::ClosingScreen(Session &session, const ComandaHeader &header, QWidget *parent)
+    : QDialog(parent), m_session(session), m_header(header)
 {
     setWindowTitle(QStringLiteral("Fechar Servico"));
     setModal(true);
@@ -319,7 +319,7 @@ bool ClosingScreen::showClient(int code, int labelChars)
         return false;
     }
     if (!client) {
-        say(QStringLiteral("    Cliente Não Localizado..       |"));
+        say(ClientNotFoundText());
         m_clientName->setText(QStringLiteral("Consumidor"));
         return false;
     }
@@ -441,7 +441,14 @@ void ClosingScreen::amountLeft()
 
 void ClosingScreen::closeComanda()
 {
-    m_closingClient = CodeNumber(m_clientCode->text()).value_or(0);
+    // The client posted to is the one in the field, checked as leaving the field checks it,
+    // whichever key pressed this button (Alt+A leaves the field without leaving it).
+    const int typedClient = CodeNumber(m_clientCode->text()).value_or(0);
+    if ((typedClient != m_closingClient || m_closingClientName.isEmpty()) && !showClient(typedClient, 15)) {
+        m_clientCode->setFocus(Qt::OtherFocusReason);
+        m_clientCode->selectAll();
+        return;
+    }
     if (!ParsePlainNumber(m_fee->text(), 3, 6))
         m_fee->setText(QStringLiteral("0"));
     const std::optional<double> fee = ParseAdministrativeFee(m_fee->text());
@@ -471,13 +478,11 @@ void ClosingScreen::closeComanda()
     ClosingInput input;
     input.comanda = m_header.number;
     input.clientCode = m_closingClient;
-    input.clientName = m_closingClientName;
     input.linesTotal = m_linesTotal;
     input.discount = m_discountValue;
     input.fee = *fee;
     input.alreadyPaid = m_header.paid;
     input.methodAmounts = check.methodAmounts;
-    input.cashDate = m_cash.date;
     input.today = QDate::currentDate();
     input.now = QDateTime::currentDateTime();
     input.receipt = settings.receipt();

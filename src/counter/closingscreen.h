@@ -2,7 +2,6 @@
 // "Fechar Servico": takes the payment of one comanda — client, due date, administrative fee,
 // discount, up to three payment methods — and posts the sale. Accepted once the sale is stored
 // (and its receipt put out); rejected when the comanda goes back to the counter untouched.
-#include "cash/cashsession.h"
 #include "counter/closing.h"
 #include "counter/comanda.h"
 #include "counter/paymethods.h"
@@ -22,7 +21,7 @@ namespace orlena {
 class ClosingScreen : public QDialog {
     Q_OBJECT
 public:
-    ClosingScreen(Session &session, const ComandaHeader &header, const CashState &cash, QWidget *parent = nullptr);
+    ClosingScreen(Session &session, const ComandaHeader &header, QWidget *parent = nullptr);
     ~ClosingScreen() override;
 
     QLineEdit *clientField() const { return m_clientCode; }
@@ -67,7 +66,6 @@ private:
 
     Session &m_session;
     ComandaHeader m_header;
-    CashState m_cash;
     QList<PaymentMethod> m_methodsOnFile;
     // What the client owes: the lines less the discount.
     Money amountDue() const { return m_linesTotal - m_discountValue; }

@@ -48,7 +48,7 @@ QList<ComandaLine> ComandaLines(const QSqlDatabase &main, int number)
                           {number});
     while (rows.next())
         lines.push_back({rows.integer("ID"), rows.text("CODIGO"), rows.text("NOMEP"), rows.number("QUANT"),
-                         Money::FromDouble(rows.number("VALOR")), rows.integer("FUNC"), rows.text("RETORNO")});
+                         Money::FromDouble(rows.number("VALOR")), rows.integer("FUNC"), rows.text("RETORNO"), number});
     return lines;
 }
 
@@ -103,38 +103,69 @@ void OpenComanda(Connections &connections, int number, int client, int attendant
     }
 }
 
+namespace {
+// The header of an open comanda, held until the caller's transaction ends: a closing of the
+// same comanda (which holds it from its start) and every change of its lines or its client wait
+// for one another, so none of them works on a comanda another desk is closing.
+std::optional<ComandaHeader> LockComanda(const QSqlDatabase &db, int number)
+{
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT MESA, CLIENTE, VENDEDOR, VALOR, STATUS FROM CABMESA WHERE MESA = ? "
+                                             "WITH LOCK"),
+                          {number});
+    if (!rows.next())
+        return std::nullopt;
+    return ComandaHeader{rows.integer("MESA"), rows.integer("CLIENTE"), rows.integer("VENDEDOR"),
+                         Money::FromDouble(rows.number("VALOR")), rows.integer("STATUS") == 1};
+}
+} // namespace
+
 AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line)
 {
     // A line beyond these would make the comanda's total meaningless.
     if (!std::isfinite(line.quantity) || std::fabs(line.quantity) > MaxQuantity)
         throw DbError(QStringLiteral("Quant.: a quantidade deve ficar entre -9999,999 e 9999,999."));
-    const QSqlDatabase main = connections.db(Db::Main);
-    const std::optional<ComandaHeader> header = FindComanda(main, comanda);
-    if (!header || comanda == 0)
+    if (comanda == 0)
         return AddOutcome::NoComanda;
-    if (header->closed)
-        return AddOutcome::ComandaClosed;
-    ColumnValues row{{"ID", AllocateId(connections, QStringLiteral("MESA"))},
-                     {"MESA", comanda},
-                     {"CODIGO", line.code},
-                     {"NOMEP", line.name.left(TextWidth(main, QStringLiteral("MESA"), QStringLiteral("NOMEP"), 24))},
-                     {"QUANT", line.quantity},
-                     {"VALOR", line.price.toDouble()},
-                     {"FUNC", line.staff}};
-    if (line.programReturn)
-        row << ColumnValue{"RETORNO", QStringLiteral("S")};
-    InsertRow(main, QStringLiteral("MESA"), row);
-    return AddOutcome::Added;
+    const QSqlDatabase main = connections.db(Db::Main);
+    // Generators stand outside transactions: the ID is taken once, before the work that may run again.
+    const int id = AllocateId(connections, QStringLiteral("MESA"));
+    const int nameWidth = TextWidth(main, QStringLiteral("MESA"), QStringLiteral("NOMEP"), 24);
+    return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const std::optional<ComandaHeader> header = LockComanda(db, comanda);
+        if (!header)
+            return AddOutcome::NoComanda;
+        if (header->closed)
+            return AddOutcome::ComandaClosed;
+        ColumnValues row{{"ID", id},
+                         {"MESA", comanda},
+                         {"CODIGO", line.code},
+                         {"NOMEP", line.name.left(nameWidth)},
+                         {"QUANT", line.quantity},
+                         {"VALOR", line.price.toDouble()},
+                         {"FUNC", line.staff}};
+        if (line.programReturn)
+            row << ColumnValue{"RETORNO", QStringLiteral("S")};
+        InsertRow(db, QStringLiteral("MESA"), row);
+        return AddOutcome::Added;
+    });
 }
 
-void DeleteLine(const QSqlDatabase &main, int lineId)
+bool DeleteLine(const QSqlDatabase &main, int comanda, int lineId)
 {
-    DeleteRows(main, QStringLiteral("MESA"), {{"ID", lineId}});
+    return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        if (!LockComanda(db, comanda))
+            throw ComandaGone(comanda);
+        return DeleteRows(db, QStringLiteral("MESA"), {{"ID", lineId}, {"MESA", comanda}}) > 0;
+    });
 }
 
 void ChangeClient(const QSqlDatabase &main, int comanda, int client)
 {
-    UpdateRows(main, QStringLiteral("CABMESA"), {{"CLIENTE", client}}, {{"MESA", comanda}});
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        if (!LockComanda(db, comanda))
+            throw ComandaGone(comanda);
+        UpdateRows(db, QStringLiteral("CABMESA"), {{"CLIENTE", client}}, {{"MESA", comanda}});
+    });
 }
 
 void DeleteComandaRows(const QSqlDatabase &db, int comanda)
@@ -146,6 +177,8 @@ void DeleteComandaRows(const QSqlDatabase &db, int comanda)
 void DeleteComanda(const QSqlDatabase &main, int comanda)
 {
     RunInTransaction(main, [&](const QSqlDatabase &db) {
+        // A line being added at another desk is waited for, and goes with the rest (and is recorded).
+        LockComanda(db, comanda);
         const QString header = RowsAsText(db, QStringLiteral("SELECT * FROM CABMESA WHERE MESA = ?"), {comanda});
         const QString lines = RowsAsText(db, QStringLiteral("SELECT * FROM MESA WHERE MESA = ? ORDER BY ID"), {comanda});
         DeleteComandaRows(db, comanda);

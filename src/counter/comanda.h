@@ -27,6 +27,7 @@ struct ComandaLine {
     Money price;
     int staff = 0;
     QString returns; // "S" when a return was programmed
+    int comanda = 0;  // the comanda it belongs to (MESA.MESA)
 };
 
 // One row of the counter's list of open comandas.
@@ -69,9 +70,15 @@ inline constexpr double MaxQuantity = 9999.999;
 // four integer digits and three decimals.
 std::optional<double> ParseQuantity(const QString &text);
 enum class AddOutcome { Added, NoComanda, ComandaClosed };
+// Adding, deleting and changing lines and the client hold the comanda's header in one
+// transaction: while another desk closes the comanda they wait, and then find it gone.
+
 // Adds the line to the comanda; a comanda that is not open (or is closed) gets nothing.
 AddOutcome AddLine(Connections &connections, int comanda, const NewLine &line);
-void DeleteLine(const QSqlDatabase &main, int lineId);
+// Deletes one line of the comanda; false when the line was gone already. Throws ComandaGone
+// when the comanda is.
+bool DeleteLine(const QSqlDatabase &main, int comanda, int lineId);
+// Throws ComandaGone when the comanda is not there any more (nothing changed).
 void ChangeClient(const QSqlDatabase &main, int comanda, int client);
 // Deletes an open comanda (its header and every line) in one transaction; nothing is posted.
 void DeleteComanda(const QSqlDatabase &main, int comanda);

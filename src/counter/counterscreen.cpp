@@ -580,8 +580,13 @@ void CounterScreen::deleteLine()
     if (!ask(QStringLiteral("Deseja Excluir Este Registro ?")))
         return;
     const int row = m_lineGrid->currentIndex().row();
-    if (row >= 0 && row < m_lines.size() && !m_lines.at(row).code.trimmed().isEmpty())
-        DeleteLine(m_session.main(), m_lines.at(row).id);
+    try {
+        if (row >= 0 && row < m_lines.size() && !m_lines.at(row).code.trimmed().isEmpty())
+            DeleteLine(m_session.main(), m_lines.at(row).comanda, m_lines.at(row).id);
+    } catch (const ComandaGone &e) {
+        ShowFailure(e, this); // closed or deleted at another desk: the list is read again below
+        reloadComandas();
+    }
     if (m_header) {
         locate(m_header->number);
         m_number->setText(QString::number(m_header->number));
@@ -626,7 +631,11 @@ void CounterScreen::changeClient()
     const std::optional<int> client = ClientSearch::ChooseClient(this, m_session.main());
     if (!client || !m_header)
         return;
-    ChangeClient(m_session.main(), m_header->number, *client);
+    try {
+        ChangeClient(m_session.main(), m_header->number, *client);
+    } catch (const ComandaGone &e) {
+        ShowFailure(e, this);
+    }
     reloadComandas(); // reads the current comanda again, with its new client
     m_history->clear();
     showHistory();
@@ -681,7 +690,7 @@ void CounterScreen::closePayment()
         } else {
             m_number->setText(QString::number(chosen->number));
             selectLines(chosen->number);
-            ClosingScreen closing(m_session, *m_header, m_cash, this);
+            ClosingScreen closing(m_session, *m_header, this);
             closing.exec();
         }
     }

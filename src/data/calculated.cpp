@@ -46,16 +46,10 @@ int ClientCodeOf(const QVariant &cliente)
 
 QString CabmesaNomeCliente(const QSqlDatabase &main, const QVariant &cliente)
 {
-    const QString none = QStringLiteral("Nao Declarado");
-    try {
-        const std::optional<QVariant> name =
-            SqlValue(main, QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO = ?"), {ClientCodeOf(cliente)});
-        if (!name)
-            return none;
-        return name->toString();
-    } catch (const DbError &) {
-        return none;
-    }
+    // A failed read is not "no client": it is thrown, so that no wrong name is shown or printed.
+    const std::optional<QVariant> name =
+        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM CLIENTES WHERE CODIGO = ?"), {ClientCodeOf(cliente)});
+    return name ? name->toString() : QStringLiteral("Nao Declarado");
 }
 
 NameLookup::NameLookup(const QSqlDatabase &db, const QString &sql, int width) : m_width(width)

@@ -23,8 +23,8 @@ QString ServicoLiberado(const QVariant &tipo);
 
 // CABMESA.CLIENTE read as a client code: the decimal integer it holds, 0 when empty or not one.
 int ClientCodeOf(const QVariant &cliente);
-// CABMESA.NomeCliente: the client's NOME, or "Nao Declarado" when the code is 0, not on file,
-// or the look-up fails.
+// CABMESA.NomeCliente: the client's NOME, or "Nao Declarado" when the code is 0 or not on file.
+// Throws DbError when the look-up fails.
 QString CabmesaNomeCliente(const QSqlDatabase &main, const QVariant &cliente);
 
 // A code -> name map read once, for lists that show a looked-up name on every row.

@@ -1,6 +1,9 @@
 // Closing a comanda: the payment check, every row the closing writes, and a closing that is
 // stored whole or not at all.
+#include "cash/cashsession.h"
 #include "counter/closing.h"
+#include "counter/comanda.h"
+#include "data/calculated.h"
 #include "data/coded.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
@@ -78,12 +81,10 @@ protected:
         ClosingInput in;
         in.comanda = 12;
         in.clientCode = 15;
-        in.clientName = QStringLiteral("MARIA DAS DORES");
         in.linesTotal = total;
         in.discount = M(discount);
         in.fee = fee;
         in.methodAmounts = methods(amounts);
-        in.cashDate = CashDay;
         in.today = QDate(2026, 12, 13);
         in.now = QDateTime(in.today, QTime(15, 30, 0));
         return in;
@@ -356,4 +357,59 @@ TEST_F(Closing, LinesFeesAndDiscountsAreKeptToTheCent)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM FATURA")), 3.03);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT VALOR FROM SERVICO WHERE TIPO = 2")), 2.92); // 3,03 less 0,11
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(VALOR) FROM SERVICO WHERE TIPO = 1")), 2.91); // 3 × (1,01 less 0,04)
+}
+
+TEST_F(Closing, TheSaleGoesToTheSessionOpenNowWithItsDateAndUnderAClientOnFile)
+{
+    // Another desk closed session 5 and opened 6 since this counter read the register.
+    ASSERT_EQ(CloseCashSession(mainDb()).outcome, CashOutcome::Closed);
+    const QDate nextDay = CashDay.addDays(1);
+    ASSERT_EQ(OpenCashSession(conns(), nextDay, 0.0).outcome, CashOutcome::Opened);
+    const Money total = comanda({{QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 2, 35, 7}});
+
+    // A client code no client has: nothing is written.
+    ClosingInput wrong = input(total, {{1, 70.0}});
+    wrong.clientCode = 999;
+    EXPECT_THROW(CloseComanda(conns(), wrong), ClientNotFound);
+    EXPECT_EQ(value(QStringLiteral("SELECT NUMERADOR FROM EMPRESA")), 122);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("RECARQ")), 0);
+
+    insert(QStringLiteral("CLIENTES"), {{"CODIGO", 31}, {"NOME", QStringLiteral("JOANA LIMA")}});
+    ClosingInput other = input(total, {{1, 70.0}});
+    other.clientCode = 31;
+    const ClosedSale sale = CloseComanda(conns(), other);
+    EXPECT_EQ(sale.cash, 6);
+    EXPECT_EQ(sale.postingDate, nextDay);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT DATA FROM FATURA WHERE CAIXA = 6")).toDate(), nextDay);
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT CODIGO || ' ' || NOME FROM RECARQ WHERE CAIXA = 6")).toString(),
+              QStringLiteral("31 JOANA LIMA"));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT CLIENTE FROM FATURA")).toString(), QStringLiteral("JOANA LIMA"));
+    // The receipt names the comanda's client.
+    EXPECT_TRUE(sale.receipt.contains(QStringLiteral("Cliente.:MARIA DAS DORES")));
+}
+
+TEST(ClosingOnBrokenReads, AClientNameThatCannotBeReadStopsTheClosingInsteadOfNamingNobody)
+{
+    auto dbs = TestDatabases::local(QStringLiteral("closing-broken/"));
+    const QSqlDatabase main = dbs->main();
+    RunSql(main, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
+    InsertRow(main, QStringLiteral("CLIENTES"), {{"ID", 1}, {"CODIGO", 15}, {"NOME", QStringLiteral("MARIA DAS DORES")}});
+    OpenComanda(dbs->connections(), 12, 15, 1);
+    AddLine(dbs->connections(), 12, {QStringLiteral("10"), QStringLiteral("CORTE"), 1, Money::FromCents(3500), 1, false});
+    BreakReads(main, QStringLiteral("CLIENTES"));
+    ClosingInput in;
+    in.comanda = 12;
+    in.clientCode = 15;
+    in.linesTotal = Money::FromCents(3500);
+    in.methodAmounts = {{1, Money::FromCents(3500)}};
+    in.today = QDate(2026, 12, 13);
+    try {
+        CloseComanda(dbs->connections(), in);
+        ADD_FAILURE() << "the closing went through";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(BrokenReadText)) << e.text().toStdString();
+    }
+    EXPECT_EQ(CountRows(main, QStringLiteral("FATURA")), 0);
+    EXPECT_EQ(CountRows(main, QStringLiteral("MESA")), 1);
+    EXPECT_THROW(CabmesaNomeCliente(main, 15), DbError);
 }

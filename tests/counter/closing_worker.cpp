@@ -47,7 +47,6 @@ int main(int argc, char **argv)
             ClosingInput in;
             in.comanda = comanda;
             in.clientCode = 1;
-            in.clientName = QStringLiteral("CLIENTE");
             in.linesTotal = ComandaTotal(ComandaLines(c.db(Db::Main), comanda));
             in.discount = Money::FromCents(random.bounded(2) ? 500 : 0);
             const Money due = in.linesTotal - in.discount;

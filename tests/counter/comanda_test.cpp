@@ -116,6 +116,7 @@ TEST_F(Comandas, CancellingASaleGivesTheStockBackInOneTransaction)
     RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
     insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("10")}, {"NOME", QStringLiteral("SHAMPOO")}, {"ESTGERAL", 10.0}});
     insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("11")}, {"NOME", QStringLiteral("CREME")}, {"ESTGERAL", 10.0}});
+    insert(QStringLiteral("CLIENTES"), {{"CODIGO", 1}, {"NOME", QStringLiteral("CLIENTE AVULSO")}});
     OpenComanda(conns(), 12, 1, 1);
     AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("SHAMPOO"), 2, Money::FromCents(2000), 1, false});
     AddLine(conns(), 12, {QStringLiteral("11"), QStringLiteral("CREME"), 1, Money::FromCents(3000), 1, false});

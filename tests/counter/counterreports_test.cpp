@@ -32,6 +32,7 @@ class CounterReports : public LocalDbTest {};
 TEST_F(CounterReports, TheReprintListsWhatTheClosingWrote)
 {
     RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
+    InsertRow(mainDb(), QStringLiteral("CONTDATA"), {{"ID", 1}, {"CAIXA", 5}, {"DATA", QDate(2026, 12, 10)}});
     InsertRow(mainDb(), QStringLiteral("PRODUTOS"), {{"ID", 1}, {"CODIGO", QStringLiteral("10")}, {"NOME", QStringLiteral("SHAMPOO ANTICASPA")}});
     InsertRow(mainDb(), QStringLiteral("CLIENTES"), {{"ID", 1}, {"CODIGO", 15}, {"NOME", QStringLiteral("MARIA DAS DORES")}});
     OpenComanda(conns(), 12, 15, 1);
@@ -39,10 +40,8 @@ TEST_F(CounterReports, TheReprintListsWhatTheClosingWrote)
     ClosingInput in;
     in.comanda = 12;
     in.clientCode = 15;
-    in.clientName = QStringLiteral("MARIA DAS DORES");
     in.linesTotal = Money::FromCents(4000);
     in.methodAmounts = {{1, Money::FromCents(4000)}};
-    in.cashDate = QDate(2026, 12, 10);
     in.today = QDate(2026, 12, 13);
     const int number = CloseComanda(conns(), in).number;
 

@@ -382,6 +382,44 @@ TEST_F(Counter, TheClosingTakesThePaymentAndPostsTheSale)
     EXPECT_EQ(counter.totalLabel()->text(), QStringLiteral("        0,00"));
 }
 
+TEST_F(Counter, AltAClosesOnlyUnderTheClientInTheFieldAndOnlyWhenItIsOnFile)
+{
+    // Alt+A presses the close button without leaving the client field: the close button checks
+    // the client itself.
+    openCash();
+    OpenComanda(conns(), 12, 5, 7); // MARIA SILVA
+    AddLine(conns(), 12, {QStringLiteral("10"), QStringLiteral("CORTE FEMININO"), 1, Money::FromCents(3500), 7, false});
+    MessageBoxes boxes;
+    ClosingScreen s(session, *FindComanda(mainDb(), 12));
+    s.show();
+    QApplication::setActiveWindow(&s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    TypeInto(s.amountField(0), QStringLiteral("35"));
+
+    TypeInto(s.clientField(), QStringLiteral("999"));
+    QTest::keyClick(s.windowHandle(), Qt::Key_A, Qt::AltModifier); // through the window, as a keyboard does
+    // A key presses a button a moment later, as if it were clicked.
+    for (int i = 0; i < 300 && boxes.texts.isEmpty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("    Cliente Não Localizado..       |")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FATURA")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RECARQ")), 0);
+    EXPECT_EQ(s.focusWidget(), s.clientField());
+    EXPECT_TRUE(s.closeButton()->isEnabled());
+    EXPECT_TRUE(s.isVisible());
+
+    boxes.clear();
+    TypeInto(s.clientField(), QStringLiteral("6"));
+    QTest::keyClick(s.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    for (int i = 0; i < 300 && s.isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT CODIGO || ' ' || NOME FROM RECARQ")).toString(),
+              QStringLiteral("6 JOANA PRADO"));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT CLIENTE FROM FATURA")).toString(), QStringLiteral("JOANA PRADO"));
+}
+
 TEST_F(Counter, DeletingALineAComandaAndProgrammingAReturn)
 {
     openCash();

@@ -72,10 +72,8 @@ protected:
         ClosingInput in;
         in.comanda = comanda;
         in.clientCode = 15;
-        in.clientName = QStringLiteral("MARIA DAS DORES");
         in.linesTotal = total;
         in.methodAmounts = {{method, total}};
-        in.cashDate = CashDay;
         in.today = CashDay;
         in.now = QDateTime(CashDay, QTime(15, 30));
         return CloseComanda(conns(), in).number;

@@ -740,9 +740,9 @@ public:
     }
 
     // Opens, fills, pays and closes one comanda. Returns the closing and counts the returns.
-    ClosedSale sell(const PlannedSale &plan, int comanda, const CashState &cash, const QDateTime &now, int *returns)
+    ClosedSale sell(const PlannedSale &plan, int comanda, const QDateTime &now, int *returns)
     {
-        const auto [clientCode, clientName] = client(plan);
+        const int clientCode = client(plan).first;
         const int attendant = m_dice.chance(0.5) ? deskStaff() : plan.lines.first().staff;
         int number = comanda;
         for (;;) {
@@ -785,13 +785,11 @@ public:
             ClosingInput in;
             in.comanda = number;
             in.clientCode = clientCode;
-            in.clientName = clientName;
             in.linesTotal = total;
             in.discount = discount;
             in.fee = plan.fee ? 3.5 : 0;
             in.alreadyPaid = header ? header->paid : Money();
             in.methodAmounts = check.methodAmounts;
-            in.cashDate = cash.date;
             in.today = now.date();
             in.now = now;
             return CloseComanda(m_c, in);
@@ -1092,7 +1090,7 @@ SalesSummary MakeSales(Connections &connections, int sales, int sessions, quint3
                 if (k % 20 == 0)
                     summary.restocks += maker.restock(date, 4000 + numberBefore + index);
                 const QDateTime now(date, QTime(9, 0).addSecs(k * step + dice.below(qMax(step, 1))));
-                const ClosedSale sale = maker.sell(maker.plan(index), k + 1, cash, now, &summary.returnsProgrammed);
+                const ClosedSale sale = maker.sell(maker.plan(index), k + 1, now, &summary.returnsProgrammed);
                 if (summary.sales == 0)
                     summary.firstNumber = sale.number;
                 summary.lastNumber = sale.number;
