@@ -97,7 +97,6 @@ void BM_CloseComanda(benchmark::State &state)
         ClosingInput in;
         in.comanda = number;
         in.clientCode = 1;
-        in.clientName = QStringLiteral("MARIA");
         in.linesTotal = total;
         in.methodAmounts = {{1, Money::FromCents(20000)}, {3, total - Money::FromCents(20000)}};
         in.today = QDate::currentDate();
