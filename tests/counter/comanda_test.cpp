@@ -161,6 +161,7 @@ TEST_F(Comandas, CancellingGivesBackOnlyWhatProductsGaveAndTakesSalesWithoutStoc
     insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("K1")}, {"NOME", QStringLiteral("KIT DE ESCOVAS")}, {"ESTGERAL", 10.0}});
     insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QStringLiteral("12")}, {"NOME", QStringLiteral("SHAMPOO")}, {"ESTGERAL", 10.0}});
     insert(QStringLiteral("KITMASTER"), {{"CODIGO", QStringLiteral("K1")}, {"NOME", QStringLiteral("COLORACAO")}, {"VALOT", 80.0}});
+    insert(QStringLiteral("CLIENTES"), {{"CODIGO", 1}, {"NOME", QStringLiteral("CLIENTE AVULSO")}});
     const auto sell = [](int comanda, const QString &code, Money price) {
         OpenComanda(conns(), comanda, 1, 1);
         AddLine(conns(), comanda, {code, QStringLiteral("LINHA"), 2, price, 1, false});
