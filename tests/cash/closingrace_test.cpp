@@ -30,6 +30,7 @@ void Seed(TestDatabases &dbs)
     insert(QStringLiteral("KITPROD"), {{"CODIGO", QStringLiteral("K1")}, {"CODPROD", QStringLiteral("A")}, {"QUANT", 3.0}});
     insert(QStringLiteral("KITPROD"), {{"CODIGO", QStringLiteral("K1")}, {"CODPROD", QStringLiteral("B")}, {"QUANT", 1.0}});
     insert(QStringLiteral("FORMAPAGA"), {{"CD", 3}, {"NOME", QStringLiteral("CARTAO")}, {"BX", QStringLiteral("C")}});
+    insert(QStringLiteral("CLIENTES"), {{"CODIGO", 1}, {"NOME", QStringLiteral("CLIENTE")}}); // the worker's client
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A desk that only closes comandas, for the tests that run several desks at once or kill one in
 // the middle of its work: it opens comandas first..first+count-1, adds lines to each and closes
-// it, printing "fechado COMANDA NUMERO" after each commit.
+// it under client 1 (which those tests put on file), printing "fechado COMANDA NUMERO" after
+// each commit.
 #include "counter/closing.h"
 #include "counter/comanda.h"
 #include "platform/firebirdclient.h"
