@@ -86,13 +86,13 @@ AmountRefused::AmountRefused(const QString &text) : DbError(text) {}
 
 CashClosed::CashClosed() : DbError(QStringLiteral("|       Caixa Fechado...  Favor Abrir primeiro o Caixa.       |")) {}
 
-QString ClientNotFoundText()
+QString ClosingClientNotFoundText()
 {
     return QStringLiteral("    Cliente Não Localizado..       |");
 }
 
 ClientNotFound::ClientNotFound(int client)
-    : DbError(ClientNotFoundText() + QStringLiteral("\r\nCliente %1: nada foi gravado.").arg(client))
+    : DbError(ClosingClientNotFoundText() + QStringLiteral("\r\nCliente %1: nada foi gravado.").arg(client))
 {
 }
 

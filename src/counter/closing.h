@@ -91,7 +91,7 @@ public:
     explicit ClientNotFound(int client);
 };
 // "    Cliente Não Localizado..       |": how the closing screen says a client code is not on file.
-QString ClientNotFoundText();
+QString ClosingClientNotFoundText();
 
 inline const QString FeeRefusedText = QStringLiteral("Taxa administrativa: informe um percentual entre 0 e 100.");
 

@@ -319,7 +319,7 @@ bool ClosingScreen::showClient(int code, int labelChars)
         return false;
     }
     if (!client) {
-        say(ClientNotFoundText());
+        say(ClosingClientNotFoundText());
         m_clientName->setText(QStringLiteral("Consumidor"));
         return false;
     }
