@@ -323,6 +323,9 @@ MovementEditor::MovementEditor(Session &session, const QString &productCode, QWi
                 : name == QLatin1String("proximo")           ? std::min(count - 1, row + 1)
                                                              : count - 1;
             m_grid->selectRow(to);
+            // The navigator, like the grid, drops what was typed and not confirmed.
+            setEditing(false);
+            showCurrent();
         });
     }
     FormRows rows(this);
@@ -360,9 +363,19 @@ MovementEditor::MovementEditor(Session &session, const QString &productCode, QWi
         setEditing(false);
         showCurrent();
     });
+    m_grid->installEventFilter(this);
     setEditing(false);
     reload(0);
     resize(820, 520);
+}
+
+bool MovementEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editing) {
+        setEditing(false);
+        showCurrent();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int MovementEditor::currentId() const

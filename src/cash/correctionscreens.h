@@ -93,6 +93,9 @@ public:
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *deleteButton() const { return m_delete; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reload(int selectId);
     void showCurrent();
