@@ -265,6 +265,13 @@ TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
         InsertRow(c.db(Db::Main), QStringLiteral("RECARQ"),
                   {{"ID", 2}, {"CODIGO", 3}, {"NOME", QStringLiteral(":PAGTO")}, {"EMISSAO", QDate(2026, 2, 10)},
                    {"BAIXA", QDate(2026, 2, 10)}, {"VALOR", 30.0}});
+        InsertRow(c.db(Db::Main), QStringLiteral("FORNECEDOR"), {{"ID", 1}, {"CODIGO", 4}, {"NOME", QStringLiteral("BELA")}});
+        InsertRow(c.db(Db::Main), QStringLiteral("PAGFIC"),
+                  {{"ID", 1}, {"DUPLICATA", QStringLiteral("NF-9")}, {"CODIGO", 4}, {"DATA", QDate(2026, 2, 3)},
+                   {"VALOR", 1234.5}, {"DC", QStringLiteral("D")}});
+        InsertRow(c.db(Db::Main), QStringLiteral("PAGFIC"),
+                  {{"ID", 2}, {"DUPLICATA", QStringLiteral("NF-9")}, {"CODIGO", 4}, {"DATA", QDate(2026, 3, 3)},
+                   {"VALOR", 1234.5}, {"DC", QStringLiteral("C")}});
         c.closeAll();
     }
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
@@ -287,4 +294,17 @@ TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
                      wrong);
         EXPECT_EQ(r.code, 1) << wrong.join(QLatin1Char(' ')).toStdString();
     }
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("supplier-card"), QStringLiteral("--supplier"), QStringLiteral("4"),
+                  QStringLiteral("--from"), QStringLiteral("01/02/26"), QStringLiteral("--to"), QStringLiteral("28/02/26"),
+                  QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile card(csv);
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+    const QStringList cardLines = QString::fromUtf8(card.readAll()).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(cardLines.size(), 2);
+    EXPECT_EQ(cardLines.at(1).trimmed(), QStringLiteral("03/02/26;NF-9;1.234,50;0,00"));
+    r = RunAdmin({QStringLiteral("report"), QStringLiteral("supplier-card"), QStringLiteral("--supplier"), QStringLiteral("99"),
+                  QStringLiteral("--from"), QStringLiteral("01/02/26"), QStringLiteral("--to"), QStringLiteral("28/02/26"),
+                  QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv});
+    EXPECT_EQ(r.code, 1);
 }

@@ -7,6 +7,7 @@
 #include "clients/followup.h"
 #include "reportargs.h"
 #include "data/session.h"
+#include "finance/payables.h"
 #include "finance/receivables.h"
 #include "labels/barcodelabels.h"
 #include "labels/mailinglabels.h"
@@ -257,6 +258,18 @@ const std::vector<ReportDef> &Reports()
                  return ClientStatementReport(c.db(Db::Main), company, client, args.isSet("open"));
              } catch (const AccountRefused &) {
                  throw BadOption{QStringLiteral("--client: cliente %1 não cadastrado.").arg(client)};
+             }
+         }},
+        {"supplier-card", "ficha de movimento do fornecedor --supplier N de --from a --to (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             if (!args.isSet("supplier"))
+                 throw BadOption{QStringLiteral("--supplier: informe o código do fornecedor.")};
+             const int supplier = WholeNumber(args, "supplier", 0);
+             const auto [from, to] = Period(args);
+             try {
+                 return SupplierCardReport(c.db(Db::Main), company, supplier, from, to);
+             } catch (const AccountRefused &) {
+                 throw BadOption{QStringLiteral("--supplier: fornecedor %1 não cadastrado.").arg(supplier)};
              }
          }},
         {"suppliers", "listagem de fornecedores (A4)",
