@@ -9,8 +9,8 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libzxing-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core tango-icon-theme
-  xvfb xauth xdotool poppler-utils x11-apps
+  fonts-dejavu-core tango-icon-theme qt6-translations-l10n
+  xvfb xauth xdotool poppler-utils x11-apps zbar-tools
 )
 if [ "${1:-}" = "--with-server" ]; then
   packages+=(firebird3.0-server)

@@ -1,11 +1,13 @@
 #include "app/mainwindow.h"
 #include "app/connectionscreens.h"
 #include "app/startup.h"
+#include "platform/appsetup.h"
 #include "platform/firebirdclient.h"
 #include "platform/instancelock.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QTimer>
 #include "ui/failure.h"
 #include <cstdio>
 
@@ -20,8 +22,10 @@ int main(int argc, char **argv)
         return 1;
     }
 #endif
+    PrepareProcessEnvironment();
     const QString clientProblem = StartFirebirdClient();
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     // Told to end from outside, the program ends as asked, whatever it was waiting for: every event
     // loop returns (screens and message boxes included; later ones return at once), nothing is
     // asked, and the connections close as main() returns.
@@ -56,9 +60,20 @@ int main(int argc, char **argv)
     hooks.notify = [](const QString &text) { ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1")); };
     hooks.showError = [](const QString &text) { ShowFailure(text, nullptr); };
 
-    Connections connections;
-    if (ConnectAtStart(connections, WorkstationTarget(), hooks) != StartOutcome::Ready)
+    ConnectionTarget target;
+    try {
+        target = WorkstationTarget();
+    } catch (const SettingsRefused &refused) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), refused.text(), QStringLiteral("1"));
         return exitStatus(1);
+    }
+    Connections connections;
+    if (ConnectAtStart(connections, target, hooks) != StartOutcome::Ready)
+        return exitStatus(1);
+    // Back after a lost server: told once the act that reopened the connections is done.
+    connections.setRestoredNotice([](const QString &text) {
+        QTimer::singleShot(0, qApp, [text] { ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1")); });
+    });
 
     Session session;
     session.connections = &connections;

@@ -187,18 +187,11 @@ void MainWindow::bindActions()
 {
     m_actions.insert(QStringLiteral("quit"), [this]() { close(); });
     m_actions.insert(QStringLiteral("company"), [this]() {
-        CompanyDialog dlg(m_session, this);
-        dlg.exec();
+        runScreen<CompanyDialog>();
         updateStatus();
     });
-    m_actions.insert(QStringLiteral("users"), [this]() {
-        UserMaintenanceDialog dlg(m_session, this);
-        dlg.exec();
-    });
-    m_actions.insert(QStringLiteral("cleanup"), [this]() {
-        CleanupDialog dlg(m_session, this);
-        dlg.exec();
-    });
+    addScreen<UserMaintenanceDialog>(QStringLiteral("users"));
+    addScreen<CleanupDialog>(QStringLiteral("cleanup"));
     m_actions.insert(QStringLiteral("network"), [this]() {
         NetworkSetupDialog dlg(this);
         if (dlg.exec() == QDialog::Accepted) {
@@ -321,8 +314,7 @@ void MainWindow::openCounter()
     // The counter is typed at all day: the program-wide keys (F2, F3) stay out of its way.
     qApp->removeEventFilter(m_keys);
     try {
-        CounterScreen counter(m_session, this);
-        counter.exec();
+        runScreen<CounterScreen>();
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }

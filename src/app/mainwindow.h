@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the ribbon menu, the central picture and the status bar.
+#include "ui/failure.h"
 #include "data/session.h"
 
 #include <QHash>
@@ -69,12 +70,18 @@ private:
     void buildRibbon();
     void bindActions();
     // The command `name` opens screen S modally over the main window.
+    // Makes the screen and runs it; a screen whose data could not be read while it was made
+    // (the failure has been shown) does not open as if it were empty.
+    template <class S> void runScreen()
+    {
+        const FailureWatch watch;
+        S screen(m_session, this);
+        if (!watch.databaseFailed())
+            screen.exec();
+    }
     template <class S> void addScreen(const QString &name)
     {
-        m_actions.insert(name, [this] {
-            S screen(m_session, this);
-            screen.exec();
-        });
+        m_actions.insert(name, [this] { runScreen<S>(); });
     }
     void setPicture(const QPixmap &picture);
     void changePicture();

@@ -29,17 +29,6 @@ WorkstationCheck TakeWorkstation(InstanceLock &lock, QString *problem)
     return WorkstationCheck::Unusable;
 }
 
-ConnectionTarget WorkstationTarget()
-{
-    const DatabaseSettings settings = DatabaseSettings::load();
-    ConnectionTarget t;
-    t.serverAddress = ChooseServerAddress();
-    t.localFolder = WorkstationFolder();
-    t.serverFolder = settings.serverFolder;
-    t.credentials = settings.credentials;
-    return t;
-}
-
 namespace {
 // The command that converts this workstation's databases, as the technician types it.
 QString convertCommand(const ConnectionTarget &t)

@@ -4,6 +4,7 @@
 // anyone logs in.
 #include "platform/connections.h"
 #include "platform/instancelock.h"
+#include "platform/serveraddress.h"
 
 #include <QString>
 #include <functional>
@@ -29,9 +30,6 @@ struct StartHooks {
     // Shows a database error (the server's text).
     std::function<void(const QString &text)> showError;
 };
-
-// The target of this workstation: server address by the connection rules, database settings.
-ConnectionTarget WorkstationTarget();
 
 // Opens the connections for the target and runs the structure upgrade; on the way reports
 // through the hooks exactly what went wrong.

@@ -50,6 +50,27 @@ std::optional<Account> FindAccount(Connections &connections, const QString &name
     return found;
 }
 
+int HashPlainPasswords(const QSqlDatabase &main)
+{
+    struct Plain {
+        int id;
+        QString password;
+    };
+    QList<Plain> plain;
+    {
+        SqlRows q = RunSql(main, QStringLiteral("SELECT ID, SENHA FROM ZENTARO WHERE ID IS NOT NULL "
+                                                "AND (SENHAHASH IS NULL OR SENHAHASH = '') ORDER BY ID"));
+        while (q.next())
+            plain.push_back({q.integer("ID"), q.text("SENHA")});
+    }
+    // The hash is of the password as the login compares it (trimmed, any letter case), and SENHA
+    // gets the filler an older workstation can never type, as the login's own conversion does.
+    for (const Plain &p : plain)
+        UpdateRows(main, QStringLiteral("ZENTARO"), {{"SENHAHASH", HashPassword(p.password)}, {"SENHA", UntypableFiller()}},
+                   {{"ID", p.id}});
+    return int(plain.size());
+}
+
 std::optional<SignedIn> SignIn(Connections &connections, const QString &name, const QString &password)
 {
     SignedIn result;

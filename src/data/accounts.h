@@ -39,6 +39,10 @@ bool SameLoginText(const QString &stored, const QString &typed);
 // found before, so the last matching row wins. Throws DbError.
 std::optional<Account> FindAccount(Connections &connections, const QString &name, const QString &password);
 
+// Hashes every password an older version kept as typed (SENHAHASH empty), so that no account,
+// used or not, keeps a readable password. Returns how many were hashed. Throws DbError.
+int HashPlainPasswords(const QSqlDatabase &main);
+
 // What the login screen needs from a successful login: the account and the company it works for.
 struct SignedIn {
     Account account;

@@ -12,6 +12,13 @@ namespace {
 
 const QString Suffix = QStringLiteral("__UTF8");
 
+// A name from the catalog as DDL must write it: quoted, so that a name in small letters, with a
+// blank or a reserved word (a table once made as "Ordem", a column DATE) means that very object.
+QString q(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 QString newName(const QString &column)
 {
     // Firebird names hold 31 characters.
@@ -80,7 +87,7 @@ QStringList leftovers(const Catalog &catalog)
     for (const QString &table : catalog.tables())
         for (const CatalogColumn &c : catalog.columns(table))
             if (c.name.endsWith(Suffix))
-                out << QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, c.name);
+                out << QStringLiteral("ALTER TABLE %1 DROP %2").arg(q(table), q(c.name));
     return out;
 }
 
@@ -103,17 +110,41 @@ QString copyBlock(const QString &table, const QList<CatalogColumn> &columns)
     for (int i = 0; i < columns.size(); ++i) {
         const CatalogColumn &c = columns.at(i);
         declare += QStringLiteral("DECLARE R%1 %2;\nDECLARE U%1 %3;\n").arg(i).arg(varcharIn(c, "NONE"), utf8Type(c));
-        selectList << c.name;
+        selectList << q(c.name);
         intoList << QStringLiteral(":R%1").arg(i);
-        setList << QStringLiteral("%1 = :U%2").arg(newName(c.name)).arg(i);
+        setList << QStringLiteral("%1 = :U%2").arg(q(newName(c.name))).arg(i);
         decide << QStringLiteral("BEGIN U%1 = CAST(R%1 AS %2); WHEN ANY DO U%1 = CAST(R%1 AS %3); END\n")
                       .arg(i)
                       .arg(utf8Type(c), varcharIn(c, "WIN1252"));
     }
     return QStringLiteral("EXECUTE BLOCK AS\n%1BEGIN\nFOR SELECT RDB$DB_KEY, %2 FROM %3 INTO :K, %4 DO BEGIN\n%5"
                           "UPDATE %3 SET %6 WHERE RDB$DB_KEY = :K;\nEND\nEND")
-        .arg(declare, selectList.join(QStringLiteral(", ")), table, intoList.join(QStringLiteral(", ")),
+        .arg(declare, selectList.join(QStringLiteral(", ")), q(table), intoList.join(QStringLiteral(", ")),
              decide.join(QString()), setList.join(QStringLiteral(", ")));
+}
+
+// Columns are swapped under the feet of whoever has the database open: a desk reading or writing
+// them meanwhile would fail or lose its work, so the conversion runs only while nobody else is
+// attached. (The monitoring tables show every attachment to SYSDBA and the database's owner.)
+void refuseWhileOthersAttached(const QSqlDatabase &db)
+{
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT TRIM(MON$USER) AS USUARIO, TRIM(MON$REMOTE_ADDRESS) AS ENDERECO, "
+                                             "TRIM(MON$REMOTE_PROCESS) AS PROGRAMA FROM MON$ATTACHMENTS "
+                                             "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+    QStringList others;
+    while (rows.next()) {
+        const QString where = rows.text("ENDERECO").isEmpty() ? QStringLiteral("neste computador") : rows.text("ENDERECO");
+        QString who = QStringLiteral("%1 (%2)").arg(where, rows.text("USUARIO"));
+        if (!rows.text("PROGRAMA").isEmpty())
+            who += QStringLiteral(", ") + rows.text("PROGRAMA");
+        others << QStringLiteral("  ") + who;
+    }
+    if (others.isEmpty())
+        return;
+    throw DbError(QStringLiteral("O banco de dados está em uso por %1 outra(s) conexão(ões):\n%2\nFeche o programa em todas "
+                                 "as estações e tente de novo; nada foi alterado.")
+                      .arg(others.size())
+                      .arg(others.join(QLatin1Char('\n'))));
 }
 
 } // namespace
@@ -123,6 +154,12 @@ ConvertResult ConvertRawText(const QSqlDatabase &db)
     ForgetCatalog(db);
     Catalog before = Catalog::read(db);
     const QStringList left = leftovers(before);
+    bool work = !left.isEmpty() || before.defaultCharset() == QLatin1String("NONE");
+    for (const QString &table : before.tables())
+        for (const CatalogColumn &c : before.columns(table))
+            work = work || c.hasRawBytes();
+    if (work)
+        refuseWhileOthersAttached(db);
     runDdl(db, left);
     // Only a cleaned-up earlier run changed what the catalog holds.
     const Catalog catalog = left.isEmpty() ? std::move(before) : Catalog::read(db);
@@ -144,21 +181,25 @@ ConvertResult ConvertRawText(const QSqlDatabase &db)
             names << c.name;
         const QList<IndexDef> indexes = indexesUsing(db, it.key(), names);
         for (const IndexDef &i : indexes)
-            swap << QStringLiteral("DROP INDEX %1").arg(i.name);
+            swap << QStringLiteral("DROP INDEX %1").arg(q(i.name));
         for (const CatalogColumn &c : *it) {
-            add << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(it.key(), newName(c.name), utf8Type(c));
-            swap << QStringLiteral("ALTER TABLE %1 DROP %2").arg(it.key(), c.name);
-            swap << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(it.key(), newName(c.name), c.name);
+            add << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(q(it.key()), q(newName(c.name)), utf8Type(c));
+            swap << QStringLiteral("ALTER TABLE %1 DROP %2").arg(q(it.key()), q(c.name));
+            swap << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(q(it.key()), q(newName(c.name)), q(c.name));
             result.columns << it.key() + QLatin1Char('.') + c.name;
         }
         // Positions count from 1 in DDL and from 0 in the catalog.
         for (const CatalogColumn &c : *it)
-            swap << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(it.key(), c.name).arg(c.position + 1);
-        for (const IndexDef &i : indexes)
+            swap << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(q(it.key()), q(c.name)).arg(c.position + 1);
+        for (const IndexDef &i : indexes) {
+            QStringList segments;
+            for (const QString &s : i.segments)
+                segments << q(s);
             recreate << QStringLiteral("CREATE %1%2INDEX %3 ON %4 (%5)")
                             .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
-                                 i.descending ? QStringLiteral("DESCENDING ") : QString(), i.name, it.key(),
-                                 i.segments.join(QStringLiteral(", ")));
+                                 i.descending ? QStringLiteral("DESCENDING ") : QString(), q(i.name), q(it.key()),
+                                 segments.join(QStringLiteral(", ")));
+        }
     }
     swap << recreate;
     if (result.defaultCharsetChanged)

@@ -11,7 +11,8 @@ struct ConvertResult {
     bool defaultCharsetChanged = false;
 };
 
-// Converts the database behind `db`, which nobody else may be using. The bytes of each value
+// Converts the database behind `db`, refusing (DbError, nothing changed) while any other
+// attachment has it open. The bytes of each value
 // are read as UTF-8 when they are valid UTF-8 (text an earlier version of this program wrote)
 // and as the Windows code page 1252 otherwise (text the salon's Windows programs wrote). The
 // column keeps its name, position, width and indexes; the database's default character set

@@ -1,8 +1,10 @@
 #pragma once
 // Operations that write several rows run in one transaction: all of it is stored or none.
+#include "platform/connections.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
+#include <optional>
 #include <utility>
 
 namespace orlena {
@@ -22,6 +24,7 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_open = false;
+    std::optional<TransactionMark> m_mark;
 };
 
 // Runs work(db) in a transaction and commits it. When another workstation changed the same

@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "data/accounts.h"
 #include "data/schema.h"
 #include "platform/sql.h"
 
@@ -50,6 +51,7 @@ UpgradeResult &UpgradeResult::operator<<(const UpgradeResult &other)
 {
     added << other.added;
     repeated << other.repeated;
+    passwordsHashed += other.passwordsHashed;
     return *this;
 }
 
@@ -149,6 +151,9 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &db, Db which)
         RunSql(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, column));
         result.added << QStringLiteral("%1.%2 (índice)").arg(table, column);
     }
+    // Accounts nobody logs in with any more would otherwise keep a readable password for ever.
+    if (which == Db::Main)
+        result.passwordsHashed = HashPlainPasswords(db);
     return result;
 }
 

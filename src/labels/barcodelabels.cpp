@@ -295,11 +295,18 @@ LabelSheet RangeLabelSheet(const QList<ProductLabelRow> &rows, const RangeChoice
 
 Output RangeLabels(const QSqlDatabase &main, const RangeChoice &choice, const LabelGeometry &geometry)
 {
-    const QList<ProductLabelRow> rows = RangeLabelRows(ProductsInRange(main, choice.first, choice.last, choice.noPrice),
-                                                       choice.perRow, choice.copiesChoice);
+    const QList<ProductLabel> products = ProductsInRange(main, choice.first, choice.last, choice.noPrice);
+    if (products.isEmpty())
+        throw EmptyLabelRange();
+    const QList<ProductLabelRow> rows = RangeLabelRows(products, choice.perRow, choice.copiesChoice);
     Output out;
     out.labels = RangeLabelSheet(rows, choice, geometry);
     out.table = LabelTable(rows, qBound(1, choice.perRow, 4), false, SymbologyName);
+    QStringList unencodable;
+    for (const ProductLabel &p : products)
+        if (SymbologyName(p.code).isEmpty())
+            unencodable << p.code;
+    out.notice = UnencodableText(unencodable);
     return out;
 }
 
@@ -368,9 +375,15 @@ Output PageLabels(const QSqlDatabase &main, const QStringList &lines, const QStr
     Output out;
     out.labels = PageLabelSheet(rows, companyName, geometry);
     // The page print's bars are Code 39 whatever the code.
-    out.table = LabelTable(rows, 4, true, [](const QString &code) {
+    const auto code39 = [](const QString &code) {
         return EncodeBars(Symbology::Code39, code.trimmed()).isEmpty() ? QString() : QStringLiteral("Code 39");
-    });
+    };
+    out.table = LabelTable(rows, 4, true, code39);
+    QStringList unencodable;
+    for (const ProductLabelRow &row : rows)
+        if (!row.at(0).isEmpty() && code39(row.at(0).code).isEmpty())
+            unencodable << row.at(0).code;
+    out.notice = UnencodableText(unencodable);
     return out;
 }
 
@@ -380,6 +393,19 @@ QString SymbologyName(const QString &code)
     if (SymbologyFor(c) == Symbology::Ean13 && !EncodeBars(Symbology::Ean13, c).isEmpty())
         return QStringLiteral("EAN-13");
     return EncodeBars(Symbology::Code39, c).isEmpty() ? QString() : QStringLiteral("Code 39");
+}
+
+QString UnencodableText(const QStringList &codes)
+{
+    QStringList once;
+    for (const QString &c : codes)
+        if (!once.contains(c))
+            once << c;
+    if (once.isEmpty())
+        return {};
+    return QStringLiteral("Estes códigos não cabem em código de barras (o Code 39 só leva letras sem acento, "
+                          "algarismos, espaço e - . $ / + %); suas etiquetas saem sem as barras:\r\n")
+        + once.join(QStringLiteral("\r\n"));
 }
 
 } // namespace orlena

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 namespace orlena {
 
@@ -77,7 +78,17 @@ struct RangeChoice {
 };
 report::LabelSheet RangeLabelSheet(const QList<ProductLabelRow> &rows, const RangeChoice &choice,
                                    const LabelGeometry &geometry);
-// The whole range print: the sheet and, for a spreadsheet, one line per label printed.
+// A range of codes that holds no product: a sheet of it would be blank. Codes are texts and the
+// range fields zero-fill numbers, so 1 to 20 (000001 to 000020) does not reach codes stored as
+// "1" ... "20".
+class EmptyLabelRange : public std::runtime_error {
+public:
+    EmptyLabelRange() : std::runtime_error("nenhum produto nessa faixa de códigos") {}
+};
+
+// The whole range print: the sheet and, for a spreadsheet, one line per label printed. Its
+// notice names the codes printed without bars (UnencodableText). Throws EmptyLabelRange when
+// the range holds no product.
 report::Output RangeLabels(const QSqlDatabase &main, const RangeChoice &choice, const LabelGeometry &geometry);
 
 // The page print: up to fifteen typed codes, one per line. A code found gives a row of four
@@ -91,5 +102,9 @@ report::Output PageLabels(const QSqlDatabase &main, const QStringList &lines, co
 
 // "EAN-13" or "Code 39": how a code's barcode is printed; empty when it cannot be printed.
 QString SymbologyName(const QString &code);
+
+// What the operator is told of labels printed without bars, naming each code once (in the order
+// given); empty when there is none.
+QString UnencodableText(const QStringList &codes);
 
 } // namespace orlena

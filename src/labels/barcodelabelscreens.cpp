@@ -162,6 +162,8 @@ void BarcodeLabelScreen::print()
     confirm->setEnabled(false);
     try {
         const report::Output out = RangeLabels(m_session.main(), choice(), ReadLabelGeometry(LabelPrint::Range));
+        if (!out.notice.isEmpty())
+            ShowMessageBox(QStringLiteral("ATENÇÃO"), out.notice, QStringLiteral("1"), QString(), this);
         report::PreviewOutput(out, this);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
@@ -267,7 +269,10 @@ void LabelPageScreen::print()
     try {
         // The page print names the company as it is registered, not as the other screen's field has it.
         const QString company = LoadCompanyValues(m_session.main()).CompanyName;
-        report::PreviewOutput(PageLabels(m_session.main(), lines, company, ReadLabelGeometry(LabelPrint::Page)), this);
+        const report::Output out = PageLabels(m_session.main(), lines, company, ReadLabelGeometry(LabelPrint::Page));
+        if (!out.notice.isEmpty())
+            ShowMessageBox(QStringLiteral("ATENÇÃO"), out.notice, QStringLiteral("1"), QString(), this);
+        report::PreviewOutput(out, this);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
         return;

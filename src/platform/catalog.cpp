@@ -76,10 +76,19 @@ std::mutex &cacheLock()
 
 const Catalog &CatalogOf(const QSqlDatabase &db)
 {
+    {
+        const std::lock_guard<std::mutex> guard(cacheLock());
+        const auto it = cache().find(db.connectionName());
+        if (it != cache().end() && it->second)
+            return *it->second;
+    }
+    // Read without the lock: reading may open the connections again after a lost server, and
+    // that forgets their catalogs.
+    auto fresh = std::make_unique<Catalog>(Catalog::read(db));
     const std::lock_guard<std::mutex> guard(cacheLock());
     auto &slot = cache()[db.connectionName()];
     if (!slot)
-        slot = std::make_unique<Catalog>(Catalog::read(db));
+        slot = std::move(fresh);
     return *slot;
 }
 

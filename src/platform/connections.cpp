@@ -5,8 +5,10 @@
 #include "platform/settingsfile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QSqlError>
+#include <mutex>
 
 namespace orlena {
 
@@ -105,27 +107,125 @@ DatabaseSettings DatabaseSettings::load()
     DatabaseSettings s;
     s.serverFolder = base.serverFolder;
     s.credentials.user = base.user;
-    if (qEnvironmentVariableIsSet("ORLENA_DB_PASSWORD"))
+    if (qEnvironmentVariableIsSet("ORLENA_DB_PASSWORD")) {
         s.credentials.password = qEnvironmentVariable("ORLENA_DB_PASSWORD");
-    else
-        s.credentials.password = SettingsFile<SenhaBanco>(QStringLiteral("SenhaBanco.ini"))
-                                     .text(1, &SenhaBanco::password, QStringLiteral("pinecrest"))
-                                     .read()
-                                     .password;
+        return s;
+    }
+    const auto file = SettingsFile<SenhaBanco>(QStringLiteral("SenhaBanco.ini"))
+                          .text(1, &SenhaBanco::password, QStringLiteral("pinecrest"));
+    // The password opens every database of the salon: a copy others can read is no secret.
+    const QString problem = PasswordFileProblem(file.path());
+    if (!problem.isEmpty())
+        throw SettingsRefused(problem);
+    s.credentials.password = file.read().password;
     return s;
 }
 
+QString PasswordFileProblem(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return {};
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    if (!(info.permissions() & others))
+        return {};
+    return QStringLiteral("O arquivo %1 guarda a senha do banco de dados e pode ser lido por outros usuários "
+                          "deste computador.\r\nDeixe-o só para o seu dono e tente de novo:\r\n    chmod 600 %1")
+        .arg(QDir::toNativeSeparators(path));
+#endif
+}
+
+namespace {
+// The Connections each connection name belongs to, so that a statement's failure and the next
+// act find the five connections of its workstation. Tests hold several workstations, some on
+// threads of their own, hence the lock; each Connections is used by one thread only.
+std::mutex &ownersLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+QHash<QString, Connections *> &owners()
+{
+    static QHash<QString, Connections *> map;
+    return map;
+}
+Connections *ownerOf(const QString &connectionName)
+{
+    const std::lock_guard<std::mutex> guard(ownersLock());
+    return owners().value(connectionName, nullptr);
+}
+} // namespace
+
 Connections::Connections(const QString &namePrefix) : m_prefix(namePrefix)
 {
-    for (Db d : AllDatabases)
+    const std::lock_guard<std::mutex> guard(ownersLock());
+    for (Db d : AllDatabases) {
         QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name(d));
+        owners().insert(name(d), this);
+    }
 }
 
 Connections::~Connections()
 {
     closeAll();
-    for (Db d : AllDatabases)
+    const std::lock_guard<std::mutex> guard(ownersLock());
+    for (Db d : AllDatabases) {
+        owners().remove(name(d));
         QSqlDatabase::removeDatabase(name(d));
+    }
+}
+
+void Connections::reopenAfterLoss()
+{
+    // Every attachment of a lost server is dead, whether a statement has met it yet or not: all
+    // five are opened again, so the operator meets the loss once, not once per database.
+    if (m_failedReopen.isValid() && m_failedReopen.elapsed() < 2000)
+        throw DbError(QStringLiteral("O servidor ainda não respondeu."), -902);
+    closeAll();
+    if (auto failure = open(StartOrder)) {
+        m_failedReopen.start();
+        throw DbError(failure->error, -902);
+    }
+    m_failedReopen.invalidate();
+    m_lost = false;
+    if (m_restoredNotice)
+        m_restoredNotice(RestoredNoticeText);
+}
+
+void BeforeStatement(const QSqlDatabase &db)
+{
+    Connections *owner = ownerOf(db.connectionName());
+    if (!owner || !owner->m_lost)
+        return;
+    if (owner->m_transactions > 0)
+        throw DbError(QStringLiteral("A conexão com o servidor caiu no meio desta operação; nada dela foi gravado."),
+                      -902);
+    owner->reopenAfterLoss();
+}
+
+void NoteFailure(const QSqlDatabase &db, const DbError &error)
+{
+    if (!error.isConnectionLost() || !db.isOpen())
+        return;
+    if (Connections *owner = ownerOf(db.connectionName()))
+        owner->m_lost = true;
+}
+
+TransactionMark::TransactionMark(const QSqlDatabase &db) : m_connection(db.connectionName())
+{
+    if (Connections *owner = ownerOf(m_connection))
+        ++owner->m_transactions;
+}
+
+TransactionMark::~TransactionMark()
+{
+    if (Connections *owner = ownerOf(m_connection))
+        --owner->m_transactions;
 }
 
 QString Connections::name(Db which) const
@@ -136,6 +236,8 @@ QString Connections::name(Db which) const
 void Connections::setTarget(const ConnectionTarget &target)
 {
     closeAll();
+    m_lost = false;
+    m_failedReopen.invalidate();
     m_target = target;
     for (Db d : AllDatabases) {
         QSqlDatabase db = QSqlDatabase::database(name(d), false);

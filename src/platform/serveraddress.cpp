@@ -57,4 +57,15 @@ QString ChooseServerAddress()
     return ChooseServerAddress(kvz(6), SetupRedeAddress(), true);
 }
 
+ConnectionTarget WorkstationTarget()
+{
+    const DatabaseSettings settings = DatabaseSettings::load();
+    ConnectionTarget t;
+    t.serverAddress = ChooseServerAddress();
+    t.localFolder = WorkstationFolder();
+    t.serverFolder = settings.serverFolder;
+    t.credentials = settings.credentials;
+    return t;
+}
+
 } // namespace orlena

@@ -1,5 +1,7 @@
 #pragma once
 // Which server this workstation works with.
+#include "platform/connections.h"
+
 #include <QString>
 
 namespace orlena {
@@ -22,6 +24,12 @@ QString ChooseServerAddress(const QString &makerAnswer, const QString &configure
 
 // ChooseServerAddress with kvz(6) and the workstation's SetupRede.Ini.
 QString ChooseServerAddress();
+
+// Where this workstation's databases are, as the program and every orlena-admin command take it
+// unless told otherwise: the server address by the rules above, the local files in the
+// workstation folder, and the database settings (BaseDados.ini, the password). Throws
+// SettingsRefused as DatabaseSettings::load does.
+ConnectionTarget WorkstationTarget();
 
 // The workstation file that holds the server address chosen on the network set-up screen,
 // its address (empty when none is configured) and writing it.

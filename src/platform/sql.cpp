@@ -1,5 +1,7 @@
 #include "platform/sql.h"
 
+#include "platform/connections.h"
+
 #include <QSqlError>
 #include <cstring>
 #include <stdexcept>
@@ -13,19 +15,28 @@ DbError failure(const QSqlDatabase &db, const QSqlError &error)
 {
     if (!db.isOpen())
         return DbError::notConnected(db.databaseName());
-    return DbError(error);
+    DbError e(error);
+    NoteFailure(db, e);
+    return e;
 }
 } // namespace
 
-SqlRows::SqlRows(QSqlQuery query) : m_query(std::move(query)), m_record(m_query.record()) {}
+SqlRows::SqlRows(QSqlQuery query, QString connection)
+    : m_query(std::move(query)), m_record(m_query.record()), m_connection(std::move(connection))
+{
+}
 
 bool SqlRows::next()
 {
     if (m_query.next())
         return true;
     const QSqlError error = m_query.lastError();
-    if (error.isValid())
-        throw DbError(error);
+    if (error.isValid()) {
+        DbError e(error);
+        if (!m_connection.isEmpty())
+            NoteFailure(QSqlDatabase::database(m_connection, false), e);
+        throw e;
+    }
     return false;
 }
 
@@ -62,6 +73,7 @@ void SqlRows::finish()
 
 SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    BeforeStatement(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -70,7 +82,7 @@ SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &v
         q.bindValue(i, values.at(i));
     if (!q.exec())
         throw failure(db, q.lastError());
-    return SqlRows(std::move(q));
+    return SqlRows(std::move(q), db.connectionName());
 }
 
 std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

@@ -20,7 +20,9 @@ namespace orlena {
 // so next() throws DbError instead of ending the walk as if the rows had run out.
 class SqlRows {
 public:
-    explicit SqlRows(QSqlQuery query);
+    // `connection` names the connection the rows come from, so that a lost server met while
+    // fetching is noted (NoteFailure).
+    explicit SqlRows(QSqlQuery query, QString connection = QString());
     SqlRows(SqlRows &&) noexcept = default;
     SqlRows &operator=(SqlRows &&) noexcept = default;
 
@@ -50,12 +52,14 @@ private:
 
     QSqlQuery m_query;
     QSqlRecord m_record;
+    QString m_connection;
     // Column names are literals in the code: found once by pointer, then reused.
     std::vector<std::pair<const char *, int>> m_cache;
 };
 
 // Prepares and runs a statement with bound values (positional "?" or named ":x", bound in
-// order). Throws DbError on failure, with the server's text.
+// order). Throws DbError on failure, with the server's text. After a lost server the connections
+// are opened again first (BeforeStatement).
 SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row; std::nullopt when the statement returned no row (a row

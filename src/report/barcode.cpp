@@ -1,6 +1,8 @@
 #include "report/barcode.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <cmath>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <stdexcept>
@@ -27,6 +29,8 @@ Bars EncodeBars(Symbology symbology, const QString &text)
         // One pixel per module and no quiet zone: the label leaves its own margins.
         const ZXing::BitMatrix matrix = writer.setMargin(0).encode(text.toStdString(), 0, 1);
         bars.modules = matrix.width();
+        bars.quietLeft = symbology == Symbology::Ean13 ? 11 : 10;
+        bars.quietRight = symbology == Symbology::Ean13 ? 7 : 10;
         int start = -1;
         for (int x = 0; x <= matrix.width(); ++x) {
             const bool black = x < matrix.width() && matrix.get(x, 0);
@@ -58,12 +62,21 @@ void DrawBars(QPainter &painter, const Bars &bars, const QRectF &area)
 {
     if (bars.isEmpty() || bars.modules <= 0)
         return;
-    const double module = area.width() / bars.modules;
+    const int dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
+    const int gridDpi = dpi >= 300 && dpi % 300 == 0 ? 300 : qMax(1, dpi);
+    const double dot = double(dpi) / gridDpi; // device units a dot of the grid
+    const int span = bars.modules + bars.quietLeft + bars.quietRight;
+    const int widest = qMax(1, gridDpi / 96);
+    const int dots = qBound(1, int(area.width() / (span * dot)), widest);
+    const double module = dots * dot;
+    const double left =
+        std::round((area.left() + (area.width() - span * module) / 2 + bars.quietLeft * module) / dot) * dot;
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const auto &[first, width] : bars.runs)
-        painter.drawRect(QRectF(area.left() + first * module, area.top(), width * module, area.height()));
+        painter.drawRect(QRectF(left + first * module, area.top(), width * module, area.height()));
     painter.restore();
 }
 

@@ -14,6 +14,7 @@ struct Output {
     std::optional<LabelSheet> labels;
     DataTable table;
     QString text; // the whole output of a text-only list
+    QString notice; // said to the operator before the pages (a warning about what they hold)
 };
 
 } // namespace orlena::report

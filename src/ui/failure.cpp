@@ -20,9 +20,26 @@ QString FailureText(const std::exception &error)
     return text;
 }
 
+namespace {
+int &databaseFailuresShown()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
 void ShowFailure(const std::exception &error, QWidget *parent)
 {
+    if (dynamic_cast<const DbError *>(&error))
+        ++databaseFailuresShown();
     ShowFailure(FailureText(error), parent);
+}
+
+FailureWatch::FailureWatch() : m_start(databaseFailuresShown()) {}
+
+bool FailureWatch::databaseFailed() const
+{
+    return databaseFailuresShown() != m_start;
 }
 
 void ShowFailure(const QString &text, QWidget *parent)

@@ -18,4 +18,15 @@ void ShowFailure(const std::exception &error, QWidget *parent);
 // The same for a failure that arrives as text (a file that cannot be written, say).
 void ShowFailure(const QString &text, QWidget *parent);
 
+// Whether a database failure was shown while it lived: a screen whose data could not be read
+// while it was being made is not opened as if it were empty (the failure has been told).
+class FailureWatch {
+public:
+    FailureWatch();
+    bool databaseFailed() const;
+
+private:
+    int m_start;
+};
+
 } // namespace orlena

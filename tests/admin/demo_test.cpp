@@ -6,6 +6,7 @@
 #include "platform/sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -249,6 +250,17 @@ TEST(Demo, ASmallSalonWithItsSalesAddsUpEverywhere)
     db.close();
     const AdminRun check = RunAdmin({QStringLiteral("check"), QStringLiteral("--folder"), db.folder()});
     EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+
+    // The README's label example: the range the label screen's fields make of 101 and 112 (000101
+    // to 000112) holds the twelve retail products.
+    const QString csv = QDir(db.folder()).filePath(QStringLiteral("etiquetas.csv"));
+    const AdminRun labels = RunAdmin({QStringLiteral("report"), QStringLiteral("barcode-labels"), QStringLiteral("--codes"),
+                                      QStringLiteral("101-112"), QStringLiteral("--per-row"), QStringLiteral("1"),
+                                      QStringLiteral("--folder"), db.folder(), QStringLiteral("--csv"), csv});
+    ASSERT_EQ(labels.code, 0) << labels.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count(QStringLiteral(";Code 39")), 12);
 }
 
 TEST(Demo, MoreSalesGoIntoTheDemoSalonAndNothingElseIsTouched)

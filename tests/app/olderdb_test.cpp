@@ -5,11 +5,15 @@
 #include "app/maintenancescreens.h"
 #include "app/startup.h"
 #include "app/usermaintenance.h"
+#include "data/accounts.h"
 #include "data/charsetconvert.h"
+#include "data/passwords.h"
+#include "data/upgrade.h"
 #include "data/dbcheck.h"
 #include "olderdb.h"
 #include "data/tablewrite.h"
 #include "platform/catalog.h"
+#include "platform/sql.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,4 +187,82 @@ TEST(OlderDatabases, UserScreenConfirmedWithoutEditsWritesNothing)
     EXPECT_EQ(version(), before);
     // The plain password still works: nothing touched it.
     EXPECT_TRUE(FindAccount(ws.connections, AccentedUser, AccentedPassword).has_value());
+}
+
+TEST(OlderDatabases, TheFirstStartHashesEveryPlainPasswordUsedOrNot)
+{
+    OlderDatabases older;
+    Workstation ws(older.target());
+    ASSERT_EQ(ws.outcome, StartOutcome::Ready) << ws.told.join(QLatin1Char('|')).toStdString();
+    // Nobody has logged in: still no account keeps its password readable.
+    const struct {
+        int id;
+        QString password;
+    } accounts[] = {{1, PlainPassword}, {2, AccentedPassword}};
+    for (const auto &a : accounts) {
+        SCOPED_TRACE(a.id);
+        const QString hash =
+            ValueOf(ws.session.main(), QStringLiteral("SELECT SENHAHASH FROM ZENTARO WHERE ID = ?"), {a.id}).toString();
+        EXPECT_TRUE(VerifyPassword(hash, a.password));
+        EXPECT_TRUE(VerifyPassword(hash, QStringLiteral("  ") + a.password.toLower())); // trimmed, any letter case
+        EXPECT_TRUE(OlderVersionsRefuse(
+            ValueOf(ws.session.main(), QStringLiteral("SELECT SENHA FROM ZENTARO WHERE ID = ?"), {a.id}).toString()));
+    }
+    EXPECT_TRUE(SignIn(ws.connections, AccentedUser, AccentedPassword).has_value());
+    EXPECT_FALSE(SignIn(ws.connections, AccentedUser, PlainPassword).has_value());
+    // A second start finds nothing left to hash.
+    Workstation again(older.target(), QStringLiteral("older-ws3/"));
+    ASSERT_EQ(again.outcome, StartOutcome::Ready);
+    EXPECT_EQ(RunStructureUpgrade(again.connections.db(Db::Main)).passwordsHashed, 0);
+}
+
+TEST(OlderDatabases, TheConversionTakesAnyTableNameAndWaitsForEveryoneElseToLeave)
+{
+    OlderDatabases older(OlderStyle{QStringLiteral("NONE"), {}, false});
+    // A table of the salon's own, named the way only quotes allow, with a reserved word for a
+    // column and an index over it.
+    older.run(Db::Main, QStringLiteral("CREATE TABLE \"Ordem Antiga\" (\"DATE\" VARCHAR(20), \"nome\" VARCHAR(30))"));
+    older.run(Db::Main, QStringLiteral("CREATE INDEX \"indice da data\" ON \"Ordem Antiga\" (\"DATE\")"));
+    older.run(Db::Main, QStringLiteral("INSERT INTO \"Ordem Antiga\" VALUES ('2024-01-02', 'SÃO PAULO')"));
+
+    Connections c(QStringLiteral("convert-q/"));
+    c.setTarget(older.target());
+    ASSERT_FALSE(c.open(StartOrder).has_value());
+    // The table's columns, and those of them still without a character set: "2 2" as made.
+    const auto columns = [&c] {
+        SqlRows rows = RunSql(c.db(Db::Main),
+                              QStringLiteral("SELECT COUNT(*) AS TODAS, SUM(IIF(COALESCE(f.RDB$CHARACTER_SET_ID, 0) = 0, 1, 0)) "
+                                             "AS SEM_CONJUNTO FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                                             "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = 'Ordem Antiga'"));
+        rows.next();
+        return rows.text("TODAS") + QLatin1Char(' ') + rows.text("SEM_CONJUNTO");
+    };
+    ASSERT_EQ(columns(), QStringLiteral("2 2"));
+    {
+        // Another desk still has the main database open: refused, nothing changed.
+        Connections desk(QStringLiteral("still-open/"));
+        desk.setTarget(older.target());
+        ASSERT_FALSE(desk.open(StartOrder).has_value());
+        try {
+            ConvertRawText(c.db(Db::Main));
+            ADD_FAILURE() << "converted while another desk was attached";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Feche o programa em todas as estações"))) << e.text().toStdString();
+        }
+        EXPECT_EQ(columns(), QStringLiteral("2 2"));
+        // A database nobody else has open converts meanwhile.
+        EXPECT_NO_THROW(ConvertRawText(c.db(Db::Photos)));
+        desk.closeAll();
+    }
+    const ConvertResult r = ConvertRawText(c.db(Db::Main));
+    EXPECT_TRUE(r.columns.contains(QStringLiteral("Ordem Antiga.DATE")));
+    EXPECT_TRUE(r.columns.contains(QStringLiteral("Ordem Antiga.nome")));
+    EXPECT_EQ(ValueOf(c.db(Db::Main), QStringLiteral("SELECT \"nome\" FROM \"Ordem Antiga\" WHERE \"DATE\" = '2024-01-02'"))
+                  .toString(),
+              QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(ValueOf(c.db(Db::Main), QStringLiteral("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS "
+                                                      "WHERE RDB$INDEX_NAME = 'indice da data' AND RDB$FIELD_NAME = 'DATE'"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(ConvertRawText(c.db(Db::Main)).columns.isEmpty());
 }

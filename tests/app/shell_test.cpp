@@ -572,3 +572,48 @@ TEST_F(Shell, NetworkSetupWriteFailureIsShownAndNothingEnds)
     EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("SetupRede.Ini"))) << boxes.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
+
+TEST(ShellOnServer, AfterALostServerAScreenDoesNotOpenEmptyAndTheNextTryOpensIt)
+{
+    auto dbs = TestDatabases::onServer(QStringLiteral("shell-lost/"));
+    ORLENA_REQUIRE_SERVER(dbs);
+    WorkstationHome home;
+    Connections desk(QStringLiteral("shell-lost-desk/"));
+    desk.setTarget(dbs->target());
+    ASSERT_FALSE(desk.open(StartOrder).has_value());
+    QStringList notices;
+    desk.setRestoredNotice([&notices](const QString &text) { notices << text; });
+    Session session;
+    session.connections = &desk;
+    session.OperatorName = QStringLiteral("ADMIN");
+    session.OperatorProfile = QStringLiteral("S");
+    session.OperatorRights = 63;
+    MainWindow w(session);
+    const CommandDef *clients = FindCommand(QStringLiteral("Principal"), QStringLiteral("Cadastro Clientes"));
+    ASSERT_TRUE(clients);
+
+    {
+        // The receptionist has worked with the registry before the server went away.
+        ModalWatch registry("orlena::ClientRegistry", [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        w.runCommand(*clients);
+        ASSERT_EQ(registry.seen(), 1);
+    }
+    DropAttachments(desk, dbs->connections());
+    {
+        MessageBoxes boxes;
+        ModalWatch registry("orlena::ClientRegistry", [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        w.runCommand(*clients);
+        EXPECT_EQ(registry.seen(), 0); // not opened as if there were no clients
+        ASSERT_FALSE(boxes.failures().isEmpty());
+        EXPECT_TRUE(boxes.failures().first().startsWith(QStringLiteral("Não foi possível comunicar com o servidor")))
+            << boxes.failures().first().toStdString();
+    }
+    {
+        MessageBoxes boxes;
+        ModalWatch registry("orlena::ClientRegistry", [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        w.runCommand(*clients);
+        EXPECT_EQ(registry.seen(), 1);
+        EXPECT_TRUE(boxes.failures().isEmpty()) << boxes.failures().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(notices, QStringList{RestoredNoticeText});
+}

@@ -1,6 +1,7 @@
 // Several workstations against one Firebird server over TCP.
 #include "app/startup.h"
 #include "data/identity.h"
+#include "data/transaction.h"
 #include "dbfixture.h"
 #include "platform/firebird.h"
 #include "platform/sql.h"
@@ -184,4 +185,70 @@ TEST(Start, AnOlderDatabaseGainsTheMissingColumnBeforeLogin)
     Connections ws(QStringLiteral("start-upgrade/"));
     ASSERT_EQ(ConnectAtStart(ws, local->target(), recordingHooks(log, true)), StartOutcome::Ready);
     EXPECT_NO_THROW(RunSql(ws.db(Db::Main), QStringLiteral("SELECT RETORNO FROM MESA")));
+}
+
+
+TEST(Server, AfterALostServerTheNextActReconnectsTheFiveDatabasesAndNoActIsHalfDone)
+{
+    auto dbs = TestDatabases::onServer(QStringLiteral("srv-lost/"));
+    ORLENA_REQUIRE_SERVER(dbs);
+    Connections desk(QStringLiteral("srv-lost-desk/"));
+    desk.setTarget(dbs->target());
+    ASSERT_FALSE(desk.open(StartOrder).has_value());
+    QStringList notices;
+    desk.setRestoredNotice([&notices](const QString &text) { notices << text; });
+    const auto count = [&dbs] { return CountRows(dbs->main(), QStringLiteral("TIPOS")); };
+
+    struct Case {
+        const char *what;
+        std::function<void(Connections &)> lostAct; // meets the loss; must fail as a lost connection
+    };
+    const Case cases[] = {
+        {"a read", [](Connections &c) { RunSql(c.db(Db::Main), QStringLiteral("SELECT COUNT(*) FROM CLIENTES")); }},
+        // What the operator saw: "Could not start transaction" on every act until a restart.
+        {"a transaction that cannot start",
+         [](Connections &c) {
+             RunInTransaction(c.db(Db::Main), [](const QSqlDatabase &db) {
+                 InsertRow(db, QStringLiteral("TIPOS"), {{"ID", 7001}, {"CODIGO", 71}, {"NOME", QStringLiteral("A")}});
+             });
+         }},
+        // The loss in the middle of an act: the rest of it does not run on a new connection.
+        {"a transaction cut in the middle",
+         [&dbs](Connections &c) {
+             RunInTransaction(c.db(Db::Main), [&](const QSqlDatabase &db) {
+                 InsertRow(db, QStringLiteral("TIPOS"), {{"ID", 7002}, {"CODIGO", 72}, {"NOME", QStringLiteral("B")}});
+                 DropAttachments(c, dbs->connections());
+                 InsertRow(db, QStringLiteral("TIPOS"), {{"ID", 7003}, {"CODIGO", 73}, {"NOME", QStringLiteral("C")}});
+             });
+         }},
+    };
+    int next = 8000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++next;
+        notices.clear();
+        const int before = count();
+        if (qstrcmp(c.what, "a transaction cut in the middle") != 0)
+            DropAttachments(desk, dbs->connections());
+        try {
+            c.lostAct(desk);
+            ADD_FAILURE() << "the act ran over a lost connection";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.nativeCode() << " " << e.text().toStdString();
+        }
+        EXPECT_TRUE(desk.lost());
+        EXPECT_EQ(count(), before); // nothing of the failed act was stored
+        EXPECT_TRUE(notices.isEmpty());
+
+        // The next act works, after one notice, and so does every database without a failure.
+        RunInTransaction(desk.db(Db::Main), [next](const QSqlDatabase &db) {
+            InsertRow(db, QStringLiteral("TIPOS"), {{"ID", next}, {"CODIGO", next}, {"NOME", QStringLiteral("OK")}});
+        });
+        EXPECT_EQ(notices, QStringList{RestoredNoticeText});
+        EXPECT_FALSE(desk.lost());
+        for (Db d : AllDatabases)
+            EXPECT_NO_THROW(ValueOf(desk.db(d), QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"))) << ConnectionName(d).toStdString();
+        EXPECT_EQ(count(), before + 1);
+        EXPECT_EQ(notices.size(), 1);
+    }
 }

@@ -10,6 +10,8 @@
 #include "platform/catalog.h"
 #include "platform/sql.h"
 
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -141,6 +143,37 @@ TEST_F(Sql, ALostConnectionIsToldAsSuch)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isConnectionLost());
     }
+}
+
+TEST(LostConnection, WhileTheDatabaseIsStillAwayEveryActFailsAndOnceItIsBackTheNextWorks)
+{
+    auto dbs = TestDatabases::local(QStringLiteral("away/"));
+    Connections desk(QStringLiteral("away-desk/"));
+    desk.setTarget(dbs->target());
+    ASSERT_FALSE(desk.open(StartOrder).has_value());
+    int notices = 0;
+    desk.setRestoredNotice([&notices](const QString &) { ++notices; });
+    DropAttachments(desk, dbs->connections());
+    // The main database cannot be reached for now (as a server that is still starting).
+    const QString file = desk.target().location(Db::Main).path;
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".fora")));
+    const auto act = [&desk] { return ValueOf(desk.db(Db::Main), QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(); };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            act();
+            ADD_FAILURE() << "an act ran without its database";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.text().toStdString();
+        }
+        EXPECT_TRUE(desk.lost());
+        QThread::msleep(2100); // the next try is a new act
+    }
+    EXPECT_EQ(notices, 0);
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".fora"), file));
+    QThread::msleep(2100);
+    EXPECT_EQ(act(), 0);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(desk.lost());
 }
 
 // Each caller that reads rows reports a read that fails half-way instead of taking it for

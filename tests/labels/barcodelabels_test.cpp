@@ -5,6 +5,9 @@
 #include "labelpdf.h"
 #include "labelsfixture.h"
 
+#include <QMap>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace orlena;
@@ -303,4 +306,87 @@ TEST_F(BarcodeLabels, PagePrintRowsAndCode39OnEveryLabel)
     for (const char *t : {"STUDIO BELLA CABELEIREIRO", "Cod:000045", "R$:", "12,50", "Cod:AB-12", "3,00", "0,00", "PENTE"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("STUDIO BELLA CABELEIREIROS"))); // 25 characters of the name
+}
+
+// A range sheet as it comes out of the printer: every label's barcode is read from the whole page,
+// where it stands, by two readers; codes Code 39 cannot carry are named.
+TEST_F(BarcodeLabels, EveryLabelOfARangeSheetScansFromTheWholePage)
+{
+    QStringList codes;
+    for (int i = 1; i <= 19; ++i)
+        codes << QString::number(i); // codes as "Novo" makes them, one and two digits
+    for (int i = 101; i <= 108; ++i)
+        codes << QStringLiteral("000%1").arg(i);
+    codes << QStringLiteral("000045") << QStringLiteral("7891234567895") << QStringLiteral("ABCDEFGHIJ1234")
+          << QStringLiteral("AB-12") << QStringLiteral("ESCOVAÇÃO") << QStringLiteral("X");
+    for (int i = 0; i < codes.size(); ++i)
+        addProduct(codes.at(i), QStringLiteral("PRODUTO %1").arg(i + 1), 10.0 + i);
+    RangeChoice choice;
+    choice.first = QStringLiteral("0");
+    choice.last = QStringLiteral("ZZZ");
+    choice.company = QStringLiteral("STUDIO BELLA");
+    const LabelGeometry g = ReadLabelGeometry(LabelPrint::Range);
+    const report::Output out = RangeLabels(mainDb(), choice, g);
+    ASSERT_TRUE(out.labels);
+    // The one code without bars is named to the operator.
+    EXPECT_TRUE(out.notice.contains(QStringLiteral("ESCOVAÇÃO"))) << out.notice.toStdString();
+    EXPECT_FALSE(out.notice.contains(QStringLiteral("AB-12")));
+
+    QTemporaryDir dir;
+    const QList<QImage> pages = RenderSheet(*out.labels, dir.path());
+    ASSERT_EQ(pages.size(), 1);
+    const QList<Found> found = DecodePage(pages.first(), ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::Code39);
+    const QList<ProductLabelRow> rows = RangeLabelRows(ProductsInRange(mainDb(), choice.first, choice.last, false), 4, 0);
+    ASSERT_EQ(rows.size(), 9);
+    int labels = 0;
+    QMap<QString, int> expected; // code -> labels on the sheet
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            const QString code = rows.at(r).at(c).code;
+            if (code == QStringLiteral("ESCOVAÇÃO"))
+                continue;
+            ++labels;
+            ++expected[code];
+            const QRectF label(BarsLeft(c) - 4, RowTop(*out.labels, r), 172, g.rowPitch);
+            const bool read = std::any_of(found.begin(), found.end(), [&](const Found &f) {
+                return f.text == code && label.contains(f.at);
+            });
+            EXPECT_TRUE(read) << "linha " << r + 1 << " coluna " << c + 1 << ": " << code.toStdString();
+        }
+    EXPECT_EQ(labels, 35);
+    EXPECT_EQ(found.size(), labels); // nothing read twice, nothing misread
+    // Each symbol has its quiet zones on the sheet as printed: nothing else inked beside it.
+    for (const Found &f : found) {
+        const bool ean = f.format == ZXing::BarcodeFormat::EAN13;
+        EXPECT_GE(f.quietLeft, ean ? 11 : 10) << f.text.toStdString();
+        EXPECT_GE(f.quietRight, ean ? 7 : 10) << f.text.toStdString();
+    }
+
+    const QStringList pictures = PagePictures(dir.path());
+    ASSERT_EQ(pictures.size(), 1);
+    if (const std::optional<QStringList> zbar = ZbarPage(pictures.first())) {
+        // zbarimg names each code once however many labels carry it: every code is there.
+        QStringList read;
+        for (const QString &line : *zbar)
+            read << line.section(QLatin1Char(':'), 1);
+        read.sort();
+        read.removeDuplicates();
+        EXPECT_EQ(read, QStringList(expected.keys())) << zbar->join(QLatin1Char(' ')).toStdString();
+    } else {
+        std::printf("zbarimg não instalado: só o zxing leu a folha\n");
+    }
+}
+
+TEST_F(BarcodeLabels, ARangeWithoutProductsIsRefusedNotPrintedBlank)
+{
+    addProduct(QStringLiteral("1"), QStringLiteral("CORTE"), 50.0);
+    addProduct(QStringLiteral("20"), QStringLiteral("ESCOVA"), 40.0);
+    RangeChoice choice;
+    // As the screen leaves them: 1 and 20 become 000001 and 000020, which "1" and "20" lie beyond.
+    choice.first = ProductCodeText(QStringLiteral("1"));
+    choice.last = ProductCodeText(QStringLiteral("20"));
+    EXPECT_THROW(RangeLabels(mainDb(), choice, ReadLabelGeometry(LabelPrint::Range)), EmptyLabelRange);
+    choice.first = QStringLiteral("1");
+    choice.last = QStringLiteral("20");
+    EXPECT_EQ(RangeLabels(mainDb(), choice, ReadLabelGeometry(LabelPrint::Range)).table.rows.size(), 4);
 }

@@ -80,6 +80,12 @@ TEST(LabelAdmin, BarcodeMailingAndReturnLabelsFromTheCommandLine)
     const QString text = PdfPages(pdf).value(0);
     EXPECT_TRUE(text.contains(QStringLiteral("SALÃO; \"X\""))) << text.toStdString();
 
+    // A range no product lies in is refused, not written as a blank sheet.
+    r = report({QStringLiteral("barcode-labels"), QStringLiteral("--codes"), QStringLiteral("20-40")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nenhum produto nessa faixa de códigos"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
     // The page: the EAN code on line 1, line 2 empty, 3 on line 3; bars in Code 39.
     r = report({QStringLiteral("barcode-labels"), QStringLiteral("--lines"), QStringLiteral("7891234567895,,3")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

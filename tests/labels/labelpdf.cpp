@@ -3,8 +3,11 @@
 #include "report/render.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <ZXing/ReadBarcode.h>
+#include <algorithm>
 
 namespace orlena::test {
 
@@ -46,6 +49,87 @@ std::optional<Decoded> DecodeAt(const QImage &page, const QRectF &pixels, ZXing:
     if (!r.isValid())
         return std::nullopt;
     return Decoded{QString::fromStdString(r.text()), r.format()};
+}
+
+namespace {
+// Along row y of the page: the white dots before the first bar at x0 and after the last at x1,
+// and the narrowest bar between them.
+struct QuietZones {
+    int left = 0;
+    int right = 0;
+    int module = 0;
+};
+QuietZones Measure(const QImage &page, int y, int x0, int x1)
+{
+    const uchar *line = page.constScanLine(qBound(0, y, page.height() - 1));
+    const auto ink = [line](int x) { return line[x] < 128; };
+    QuietZones q;
+    while (x0 < x1 && !ink(x0))
+        ++x0; // the reported edge may fall a dot outside the bar
+    while (x1 > x0 && !ink(x1))
+        --x1;
+    for (int x = x0 - 1; x >= 0 && !ink(x); --x)
+        ++q.left;
+    for (int x = x1 + 1; x < page.width() && !ink(x); ++x)
+        ++q.right;
+    q.module = x1 - x0 + 1;
+    for (int x = x0; x <= x1;) {
+        int run = 0;
+        for (; x <= x1 && ink(x); ++x)
+            ++run;
+        if (run > 0)
+            q.module = qMin(q.module, run);
+        for (; x <= x1 && !ink(x); ++x) {
+        }
+    }
+    return q;
+}
+} // namespace
+
+QList<Found> DecodePage(const QImage &page, ZXing::BarcodeFormats formats)
+{
+    QImage work = page.copy();
+    QList<Found> found;
+    const double k = 96.0 / Dpi;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const ZXing::Result r = ZXing::ReadBarcode(
+            ZXing::ImageView(work.constBits(), work.width(), work.height(), ZXing::ImageFormat::Lum, int(work.bytesPerLine())),
+            ZXing::DecodeHints().setFormats(formats).setTryHarder(true).setTryRotate(false));
+        if (!r.isValid())
+            break;
+        const auto &p = r.position();
+        const int left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        const int right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        const int top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        const int bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        const QuietZones q = Measure(page, (top + bottom) / 2, left, right);
+        found << Found{QString::fromStdString(r.text()), r.format(), QPointF((left + right) / 2.0, (top + bottom) / 2.0) * k,
+                       double(q.left) / qMax(1, q.module), double(q.right) / qMax(1, q.module)};
+        // Covered from well above to well below, so that no part of its bars is read again.
+        QPainter cover(&work);
+        cover.fillRect(QRect(QPoint(left - 2, top - 80), QPoint(right + 2, bottom + 80)), Qt::white);
+    }
+    return found;
+}
+
+std::optional<QStringList> ZbarPage(const QString &png)
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(zbar, {QStringLiteral("--quiet"), png});
+    p.waitForFinished(120000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
+}
+
+QStringList PagePictures(const QString &dir, const QString &name)
+{
+    QStringList files;
+    for (const QString &f : QDir(dir).entryList({name + QStringLiteral(".pdf-page*.png")}, QDir::Files, QDir::Name))
+        files << QDir(dir).filePath(f);
+    return files;
 }
 
 bool Blank(const QImage &page, const QRectF &pixels)

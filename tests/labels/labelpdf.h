@@ -5,6 +5,7 @@
 #include "report/output.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,27 @@ struct Decoded {
     ZXing::BarcodeFormat format;
 };
 std::optional<Decoded> DecodeAt(const QImage &page, const QRectF &pixels, ZXing::BarcodeFormats formats);
+
+// Every barcode a reader finds on the whole page as it is printed, with where it stands (its
+// middle, in label pixels from the page's top left corner) and the white on each side of its
+// bars on the page as printed, up to the next ink, in narrow modules (a scanner needs ten for
+// Code 39, eleven and seven for EAN-13). The whole page is read; each symbol found is then
+// covered on a copy and the page read again, until nothing more is found (zxing 1.4 reads one
+// linear symbol a call: its ReadBarcodes stops at an assertion on several of them).
+struct Found {
+    QString text;
+    ZXing::BarcodeFormat format;
+    QPointF at;
+    double quietLeft = 0;
+    double quietRight = 0;
+};
+QList<Found> DecodePage(const QImage &page, ZXing::BarcodeFormats formats);
+
+// What zbarimg (another reader) finds on a page picture: "CODE-39:000045", "EAN-13:...", one a
+// symbol. std::nullopt when zbarimg is not installed.
+std::optional<QStringList> ZbarPage(const QString &png);
+// The page pictures RenderSheet left in `dir`, in page order.
+QStringList PagePictures(const QString &dir, const QString &name = QStringLiteral("e"));
 
 // Whether that part of the page holds no ink.
 bool Blank(const QImage &page, const QRectF &pixels);

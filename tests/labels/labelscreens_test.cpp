@@ -258,3 +258,34 @@ TEST_F(LabelScreens, TheReturnListRefusesADateThatIsNoDate)
     EXPECT_EQ(preview.pages, 1);
     EXPECT_EQ(screen.result(), QDialog::Accepted);
 }
+
+TEST_F(LabelScreens, AnEmptyRangeIsToldAndCodesWithoutBarsAreNamedBeforeThePreview)
+{
+    // Codes as "Novo" makes them: the range fields' 1 and 20 (000001, 000020) do not reach them.
+    addProduct(QStringLiteral("1"), QStringLiteral("CORTE"), 50.0);
+    addProduct(QStringLiteral("ESCOVAÇÃO"), QStringLiteral("ESCOVA"), 40.0);
+    BarcodeLabelScreen screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    TypeInto(screen.firstCode(), QStringLiteral("1"));
+    QTest::keyClick(screen.firstCode(), Qt::Key_Return);
+    TypeInto(screen.lastCode(), QStringLiteral("20"));
+    QTest::keyClick(screen.lastCode(), Qt::Key_Return);
+    {
+        MessageBoxes boxes;
+        PreviewWatch preview;
+        QTest::keyClick(screen.button(QStringLiteral("Confirmar")), Qt::Key_Return);
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("nenhum produto nessa faixa de códigos")});
+        EXPECT_EQ(preview.shown, 0);
+        EXPECT_TRUE(screen.isVisible()); // the operator types another range
+        EXPECT_TRUE(screen.button(QStringLiteral("Confirmar"))->isEnabled());
+    }
+    screen.firstCode()->setText(QStringLiteral("1"));
+    screen.lastCode()->setText(QStringLiteral("Z"));
+    MessageBoxes boxes;
+    PreviewWatch preview;
+    QTest::mouseClick(screen.button(QStringLiteral("Confirmar")), Qt::LeftButton);
+    ASSERT_EQ(boxes.notices().size(), 1);
+    EXPECT_TRUE(boxes.notices().first().endsWith(QStringLiteral("\r\nESCOVAÇÃO"))) << boxes.notices().first().toStdString();
+    EXPECT_EQ(preview.shown, 1);
+}

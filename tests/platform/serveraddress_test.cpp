@@ -83,7 +83,19 @@ TEST(DatabaseSettings, DefaultsWhenNothingIsConfigured)
     EXPECT_EQ(s.serverFolder, DatabaseSettings::defaultServerFolder());
 
     LineFile::write(dir.filePath(QStringLiteral("BaseDados.ini")), {QStringLiteral("/srv/salao"), QStringLiteral("ORLENA")});
-    LineFile::write(dir.filePath(QStringLiteral("SenhaBanco.ini")), {QStringLiteral("s3gr3do")});
+    const QString passwordFile = dir.filePath(QStringLiteral("SenhaBanco.ini"));
+    LineFile::write(passwordFile, {QStringLiteral("s3gr3do")});
+    // A password file others may read is refused, with the way to mend it; the owner's alone is read.
+    for (const auto others : {QFileDevice::ReadOther, QFileDevice::ReadGroup}) {
+        QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | others);
+        try {
+            DatabaseSettings::load();
+            ADD_FAILURE() << "a password file others can read was used";
+        } catch (const SettingsRefused &refused) {
+            EXPECT_TRUE(refused.text().contains(QStringLiteral("chmod 600 ") + passwordFile)) << refused.text().toStdString();
+        }
+    }
+    QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s = DatabaseSettings::load();
     EXPECT_EQ(s.serverFolder, QStringLiteral("/srv/salao"));
     EXPECT_EQ(s.credentials.user, QStringLiteral("ORLENA"));

@@ -161,4 +161,13 @@ void BreakReads(const QSqlDatabase &db, const QString &table, int goodRows)
     RunSql(db, QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %2 FROM P_%1").arg(table, names.join(QStringLiteral(", "))));
 }
 
+void DropAttachments(Connections &desk, Connections &other)
+{
+    QList<QPair<Db, int>> ids;
+    for (Db d : AllDatabases)
+        ids << qMakePair(d, ValueOf(desk.db(d), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt());
+    for (const auto &[d, id] : ids)
+        RunSql(other.db(d), QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
+}
+
 } // namespace orlena::test

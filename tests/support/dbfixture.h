@@ -58,6 +58,10 @@ inline bool OlderVersionsRefuse(const QString &senha)
     return true;
 }
 
+// Another attachment (`other`, on the same databases) ends every attachment of `desk`, as a
+// server restart or a broken network does: each of its five connections is lost.
+void DropAttachments(Connections &desk, Connections &other);
+
 // A single-table row count, for tests.
 int CountRows(const QSqlDatabase &db, const QString &table);
 

@@ -1,5 +1,6 @@
 #include "admin.h"
 
+#include "platform/serveraddress.h"
 #include "platform/workstation.h"
 
 #include <QDir>
@@ -21,15 +22,17 @@ QTextStream &err()
 QString TargetHelp(const QString &what)
 {
     return QStringLiteral("Onde estão os bancos de dados (%1):\n"
-                          "  --folder PASTA          pasta local dos arquivos (padrão: a pasta da estação,\n"
-                          "                          %2)\n"
+                          "  sem --folder nem --server: os bancos desta estação, como o programa os encontra\n"
+                          "                          (o servidor de SetupRede.Ini, ou os arquivos locais da pasta\n"
+                          "                          da estação, %2)\n"
+                          "  --folder PASTA          arquivos locais nesta pasta\n"
                           "  --server IP             no servidor Firebird deste endereço (porta 3050)\n"
                           "  --server-folder PASTA   pasta dos arquivos NO SERVIDOR (padrão: linha 1 de BaseDados.ini,\n"
                           "                          ou %3)\n"
                           "\n"
                           "Acesso ao Firebird: usuário na linha 2 de BaseDados.ini (padrão SYSDBA); a senha vem da\n"
-                          "variável ORLENA_DB_PASSWORD, ou da primeira linha de SenhaBanco.ini, ou é a senha padrão\n"
-                          "da instalação.\n")
+                          "variável ORLENA_DB_PASSWORD, ou da primeira linha de SenhaBanco.ini (só o dono pode\n"
+                          "ler: chmod 600), ou é a senha padrão da instalação.\n")
         .arg(what, QDir::toNativeSeparators(WorkstationFolder()), DatabaseSettings::defaultServerFolder());
 }
 
@@ -60,11 +63,21 @@ std::variant<int, ConnectionTarget> ParseTargetCommand(QCommandLineParser &parse
         err() << "Use --folder para arquivos locais ou --server para o servidor, não os dois.\n";
         return Usage;
     }
-    const DatabaseSettings settings = DatabaseSettings::load();
+    // Without --folder or --server the databases are this workstation's, found as the program
+    // finds them (the server of SetupRede.Ini, else the local files).
     ConnectionTarget target;
-    target.credentials = settings.credentials;
-    target.localFolder = parser.isSet(folder) ? QDir(parser.value(folder)).absolutePath() : WorkstationFolder();
-    target.serverFolder = parser.isSet(serverFolder) ? parser.value(serverFolder) : settings.serverFolder;
+    try {
+        target = WorkstationTarget();
+    } catch (const SettingsRefused &refused) {
+        err() << refused.text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n";
+        return Failed;
+    }
+    if (parser.isSet(folder)) {
+        target.serverAddress.clear();
+        target.localFolder = QDir(parser.value(folder)).absolutePath();
+    }
+    if (parser.isSet(serverFolder))
+        target.serverFolder = parser.value(serverFolder);
     if (parser.isSet(server)) {
         target.serverAddress = parser.value(server).trimmed();
         if (target.serverAddress.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "counter/comanda.h"
 #include "counter/paymethods.h"
 #include "data/coded.h"
+#include "labels/barcodelabels.h"
 #include "platform/catalog.h"
 #include "platform/sql.h"
 #include "staff/groups.h"
@@ -271,6 +272,13 @@ private:
 QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// Products and services are coded as the label screen's range fields write a number (1 becomes
+// 000001), so that a range typed there reaches them; kit codes ("*COLOR") stay as they are.
+QString ItemCode(const char *code)
+{
+    return ProductCodeText(Utf8(code));
 }
 
 // A CPF with its check digits: "123.456.789-09".
@@ -581,7 +589,7 @@ SalonSummary MakeSalon(Connections &connections, int clients, quint32 seed, cons
     const QDate opening = QDate::currentDate().addDays(-120);
     for (const ItemDef &item : Items) {
         NewProduct p;
-        p.code = Utf8(item.code);
+        p.code = ItemCode(item.code);
         p.name = Utf8(item.name);
         p.group = item.group;
         p.price = item.price;
@@ -603,7 +611,7 @@ SalonSummary MakeSalon(Connections &connections, int clients, quint32 seed, cons
         CreateKit(connections, Utf8(k.code),
                   {{"NOME", Utf8(k.name)}, {"VALOT", k.value}, {"COMISSAO", k.commission}});
         for (const auto &[product, quantity] : k.components)
-            AddKitComponent(connections, Utf8(k.code), Utf8(product), quantity);
+            AddKitComponent(connections, Utf8(k.code), ItemCode(product), quantity);
         ++s.kits;
     }
     checkpoint();
@@ -848,7 +856,7 @@ private:
     PlannedLine line(const char *code, int staff, int returnDays = 0, const QString &note = {}, double quantity = 1)
     {
         PlannedLine l;
-        l.code = Utf8(code);
+        l.code = ItemCode(code);
         l.staff = staff;
         l.returnDays = returnDays;
         l.returnNote = note;
@@ -1030,8 +1038,8 @@ QStringList MissingForSales(const QSqlDatabase &main)
     if (!CodeExists(main, ClientTable, 1))
         missing << QStringLiteral("cliente 000001");
     for (const ItemDef &i : Items)
-        if (!CodeExists(main, ProductTable, Utf8(i.code)))
-            missing << QStringLiteral("produto/serviço %1").arg(Utf8(i.code));
+        if (!CodeExists(main, ProductTable, ItemCode(i.code)))
+            missing << QStringLiteral("produto/serviço %1").arg(ItemCode(i.code));
     for (const KitDef &k : Kits)
         if (!CodeExists(main, KitTable, Utf8(k.code)))
             missing << QStringLiteral("kit %1").arg(Utf8(k.code));

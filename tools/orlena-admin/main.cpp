@@ -1,5 +1,6 @@
 // orlena-admin: the technician's tool for setting up a workstation or a server.
 #include "admin.h"
+#include "platform/appsetup.h"
 #include "platform/firebirdclient.h"
 
 #include <QGuiApplication>
@@ -27,12 +28,14 @@ const char *const GeneralHelp =
 
 int main(int argc, char **argv)
 {
+    PrepareProcessEnvironment();
     const QString clientProblem = StartFirebirdClient();
     // Reports lay out text with real fonts, which needs a GUI application; the tool never shows a
     // window, so it never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    InstallQtTranslations(app);
     if (!clientProblem.isEmpty()) {
         err() << clientProblem << "\n";
         return Failed;

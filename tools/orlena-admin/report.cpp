@@ -316,7 +316,8 @@ QString Help()
                           "Relatórios:\n%1\n"
                           "Opções (cada relatório usa as que fazem sentido para ele):\n%2\n"
                           "%3\n"
-                          "Códigos de saída: 0 gravado, 1 opções erradas, 3 falha.\n")
+                          "Códigos de saída: 0 gravado, 1 opções erradas (ou nenhum produto na faixa de --codes),\n"
+                          "3 falha.\n")
         .arg(names, ReportArgs::help(), TargetHelp(QStringLiteral("de onde ler")));
 }
 
@@ -361,6 +362,8 @@ int RunReport(const QStringList &args)
     try {
         const CompanyValues company = LoadCompanyValues(connections.db(Db::Main));
         const report::Output result = def->build(connections, company, options);
+        if (!result.notice.isEmpty())
+            err() << QString(result.notice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n";
         if (!result.text.isNull() && !result.report && !result.labels) {
             out() << result.text;
             if (!result.text.endsWith(QLatin1Char('\n')))
@@ -395,6 +398,9 @@ int RunReport(const QStringList &args)
         return Ok;
     } catch (const BadOption &bad) {
         err() << bad.text << "\n";
+        return Usage;
+    } catch (const EmptyLabelRange &empty) {
+        err() << QString::fromUtf8(empty.what()) << "\n";
         return Usage;
     } catch (const DbError &e) {
         err() << "Não foi possível ler os dados do relatório:\n" << e.text() << "\n";
