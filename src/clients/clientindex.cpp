@@ -1,5 +1,6 @@
 #include "clients/clientindex.h"
 
+#include "common/textfold.h"
 #include "data/transaction.h"
 #include "platform/sql.h"
 
@@ -40,8 +41,8 @@ ClientIndex &ClientIndex::current(const QSqlDatabase &main)
 
 QByteArrayView ClientIndex::Entry::searchedName() const
 {
-    if (!upperName.isNull())
-        return upperName;
+    if (!searchKey.isNull())
+        return searchKey;
     return QByteArrayView(packed.constData(), lengths[0]);
 }
 
@@ -72,9 +73,9 @@ ClientIndex::Entry ClientIndex::entryOf(int id, int code, const QString (&texts)
         e.packed += bytes[i];
         e.lengths[i] = quint16(bytes[i].size());
     }
-    const QString upper = texts[0].toUpper();
-    if (upper != texts[0])
-        e.upperName = upper.toUtf8();
+    const QString key = SearchKey(texts[0]);
+    if (key != texts[0])
+        e.searchKey = key.toUtf8();
     return e;
 }
 
@@ -242,7 +243,7 @@ ClientIndex::Matches ClientIndex::search(const QString &text) const
 {
     Matches m;
     m.m_entries = m_entries;
-    m.m_needle = text.toUpper().toUtf8();
+    m.m_needle = SearchKey(text).toUtf8();
     return m;
 }
 

@@ -39,7 +39,7 @@ class ClientIndex {
         qint32 code = 0;
         quint16 lengths[6] = {}; // bytes of NOME, CNPJ, ENDERECO, CIDADE, FONE, REF in `packed`
         QByteArray packed;       // those six as UTF-8, one after the other
-        QByteArray upperName;    // NOME in capitals, as UTF-8; null when NOME already is
+        QByteArray searchKey;    // NOME in capitals without accents, as UTF-8; null when NOME already is
 
         QByteArrayView searchedName() const;
         ClientListing listing() const;
@@ -59,8 +59,8 @@ public:
     // The first `count` clients in code order.
     QList<ClientListing> firstByCode(int count) const;
 
-    // The clients whose name contains a text, both compared in capitals, in code order, handed
-    // out a part at a time as the list needs them. They are those of the index when searched:
+    // The clients whose name contains a text, both compared as SearchKey (in capitals, without
+    // accents: JESS finds JÉSSICA), in code order, handed out a part at a time as the list needs them. They are those of the index when searched:
     // later refreshes do not change them.
     class Matches {
     public:

@@ -1,5 +1,6 @@
 #include "clients/clientphoto.h"
 
+#include "platform/dberror.h"
 #include "platform/workstation.h"
 
 #include <QDir>
@@ -138,6 +139,48 @@ PhotoOutcome ReplaceClientPhoto(int code, const QString &sourceFile)
     if (legacy != path && QFileInfo(legacy).isFile())
         QFile::remove(legacy);
     return {photo, {}};
+}
+
+ClientPhotoRemoval::ClientPhotoRemoval(int code)
+{
+    for (const QString &path : {ClientPhotoPath(code), legacyPath(code)}) {
+        if (!QFileInfo::exists(path))
+            continue; // none, or the same name as the other and moved already
+        // A name no code's photograph has: the file is out of sight until it is put back or goes.
+        const QString aside = path + QStringLiteral(".excluida");
+        QFile::remove(aside);
+        QFile file(path);
+        if (!file.rename(aside)) {
+            const QString reason = file.errorString();
+            putBack();
+            throw DbError(QStringLiteral("A foto %1 não pôde ser apagada: %2. Nada foi gravado.")
+                              .arg(QDir::toNativeSeparators(path), reason));
+        }
+        m_moved << qMakePair(path, aside);
+    }
+}
+
+ClientPhotoRemoval::~ClientPhotoRemoval()
+{
+    if (!m_done)
+        putBack();
+}
+
+void ClientPhotoRemoval::putBack()
+{
+    for (const auto &[path, aside] : std::as_const(m_moved))
+        QFile::rename(aside, path);
+    m_moved.clear();
+}
+
+void ClientPhotoRemoval::done()
+{
+    m_done = true;
+    // Under its waiting name the file shows for no client: one that cannot be deleted now does
+    // no harm, and goes with the next removal of the same code.
+    for (const auto &moved : std::as_const(m_moved))
+        QFile::remove(moved.second);
+    m_moved.clear();
 }
 
 QImage PlaceholderPhoto(const QSize &size)

@@ -3,6 +3,8 @@
 // after the client's code with six digits ("000123.jpg"). Older installations named some after
 // the code as typed ("123.jpg"); such a file is still found.
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 
@@ -35,6 +37,25 @@ struct PhotoOutcome {
     bool ok() const { return error.isEmpty(); }
 };
 PhotoOutcome ReplaceClientPhoto(int code, const QString &sourceFile);
+
+// The photograph files of a code (under either name) taken out of the way for an act on the
+// client's row that may still fail: moved aside at once, put back when the act did not complete
+// (destroyed without done()), deleted by done(). So a deleted client's face never shows on the
+// next client given the same code, and a failed act leaves the photograph where it was.
+class ClientPhotoRemoval {
+public:
+    // Throws DbError naming the file when a photograph cannot be moved (nothing moved then).
+    explicit ClientPhotoRemoval(int code);
+    ~ClientPhotoRemoval();
+    ClientPhotoRemoval(const ClientPhotoRemoval &) = delete;
+    ClientPhotoRemoval &operator=(const ClientPhotoRemoval &) = delete;
+    void done();
+
+private:
+    void putBack();
+    QList<QPair<QString, QString>> m_moved; // where it was, where it waits
+    bool m_done = false;
+};
 
 // What keeps the photographs from being read, for the operator: the folder is there but cannot
 // be read, or is no folder. Empty when they can be read (a folder not made yet is fine: there

@@ -1,5 +1,6 @@
 #include "clients/clients.h"
 
+#include "clients/clientphoto.h"
 #include "data/identity.h"
 #include "data/schema.h"
 #include "data/tablewrite.h"
@@ -90,6 +91,21 @@ ColumnValues ClientWithRules(const ColumnValues &columns)
         out << ColumnValue{column, v};
     }
     return out;
+}
+
+void CreateClient(Connections &connections, int code, const ColumnValues &columns)
+{
+    ClientPhotoRemoval leftover(code);
+    CreateWithCode(connections, ClientTable, code, columns);
+    leftover.done();
+}
+
+bool DeleteClient(const QSqlDatabase &main, int code)
+{
+    ClientPhotoRemoval photo(code);
+    const bool deleted = RunInTransaction(main, [&](const QSqlDatabase &tx) { return DeleteByCode(tx, ClientTable, code); });
+    photo.done();
+    return deleted;
 }
 
 QList<int> CreateClients(Connections &connections, const QList<ColumnValues> &clients)

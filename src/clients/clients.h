@@ -39,6 +39,15 @@ QString MonthExceededText();
 // for a column the registry does not edit, or a birthday day or month out of range.
 ColumnValues ClientWithRules(const ColumnValues &columns);
 
+// Creates the client with that code, as the registry does when a new code is confirmed, with
+// `columns` as given. A photograph left under the code (of a client deleted before) goes in the
+// same act. Throws CodeTaken when the code is on file (the photograph then stays), DbError.
+void CreateClient(Connections &connections, int code, const ColumnValues &columns);
+// Deletes the client with that code and the client's photograph together: both go, or, when
+// either cannot, neither does. Its history and accounts stay. False when there was no such
+// client. Throws DbError.
+bool DeleteClient(const QSqlDatabase &main, int code);
+
 // Creates clients in one transaction, each as the registry creates one: the next free code
 // (highest + 1, in the order given), a new ID, the memo template unless MEMO is given, and the
 // rules of ClientWithRules. Either all are stored or none (a text too long for its column, a

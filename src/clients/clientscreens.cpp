@@ -265,10 +265,9 @@ ClientRegistry::ClientRegistry(Session &session, QWidget *parent)
     QWidget::setTabOrder(confirm, m_memo);
     m_firstField = m_fieldsByColumn.value(QStringLiteral("NOME"));
 
-    connect(button(QStringLiteral("Novo")), &QPushButton::clicked, this, [this] {
-        offerNextCode();
-        showPhoto(CodeNumber(codeField()->text()).value_or(0));
-    });
+    // The new code shows no photograph: one left by a client deleted before goes when the code
+    // is created.
+    connect(button(QStringLiteral("Novo")), &QPushButton::clicked, this, [this] { offerNextCode(); });
     connect(button(QStringLiteral("Alterar")), &QPushButton::clicked, this, [this] { m_firstField->setFocus(); });
     connect(button(QStringLiteral("Excluir")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(button(QStringLiteral("Localizar")), &QPushButton::clicked, this, [this] { locate(); });
@@ -339,6 +338,16 @@ ColumnValues ClientRegistry::alsoStore()
 ColumnValues ClientRegistry::newRow()
 {
     return {{"MEMO", NewClientMemo()}};
+}
+
+void ClientRegistry::createRecord(const QVariant &code, const ColumnValues &columns)
+{
+    CreateClient(*session().connections, code.toInt(), columns);
+}
+
+void ClientRegistry::deleteRecord(const QVariant &code)
+{
+    DeleteClient(main(), code.toInt());
 }
 
 void ClientRegistry::showPhoto(const QVariant &code)

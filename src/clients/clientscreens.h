@@ -42,6 +42,8 @@ protected:
     void recordShown(const QVariant &code) override;
     ColumnValues alsoStore() override;
     ColumnValues newRow() override;
+    void createRecord(const QVariant &code, const ColumnValues &columns) override;
+    void deleteRecord(const QVariant &code) override;
 
 private:
     void showPhoto(const QVariant &code);

@@ -61,7 +61,7 @@ bool CodeExists(const QSqlDatabase &db, const CodedTable &t, const QVariant &cod
 }
 
 std::optional<ColumnValues> LoadByCode(const QSqlDatabase &db, const CodedTable &t, const QVariant &code,
-                                       const QStringList &columns)
+                                       const QStringList &columns, bool lock)
 {
     checkNames(t);
     const TableDef *def = FindTable(name(t.table));
@@ -72,8 +72,10 @@ std::optional<ColumnValues> LoadByCode(const QSqlDatabase &db, const CodedTable 
             throw std::logic_error("unknown column " + col.toStdString());
         checked << QLatin1String(c->name);
     }
+    // A lock takes every row it reads (FIRST would be refused with it); the code is unique.
     SqlRows rows = RunSql(db,
-                          QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = ?")
+                          (lock ? QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                                : QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 = ?"))
                               .arg(checked.join(QStringLiteral(", ")), name(t.table), name(t.codeColumn)),
                           {code});
     if (!rows.next())
@@ -125,15 +127,100 @@ void CreateWithCode(Connections &connections, const CodedTable &t, const QVarian
     }
 }
 
+ChangedElsewhere::ChangedElsewhere(ColumnValues t, ColumnValues m)
+    : DbError(QStringLiteral("Outra estação alterou este registro depois que ele foi aberto aqui. Nada foi gravado."))
+    , theirs(std::move(t))
+    , mine(std::move(m))
+{
+}
+
+namespace {
+
+// Equal as the registries compare a field: a NULL and an empty text are the same nothing.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const auto empty = [](const QVariant &v) {
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
+    if (empty(a) || empty(b))
+        return empty(a) && empty(b);
+    return a == b;
+}
+
+QVariant valueOf(const ColumnValues &values, const QString &column)
+{
+    for (const ColumnValue &v : values)
+        if (v.column.compare(column, Qt::CaseInsensitive) == 0)
+            return v.value;
+    return {};
+}
+
+void replaceValue(ColumnValues &values, const QString &column, const QVariant &value)
+{
+    for (ColumnValue &v : values)
+        if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
+            v.value = value;
+            return;
+        }
+    values << ColumnValue{column, value};
+}
+
+} // namespace
+
+bool UpdateUnlessChangedElsewhere(const QSqlDatabase &tx, const CodedTable &t, const QVariant &code,
+                                  const ColumnValues &loaded, const ColumnValues &changed, const ColumnValues &always)
+{
+    checkNames(t);
+    if (changed.isEmpty())
+        return CodeExists(tx, t, code);
+    QStringList columns;
+    for (const ColumnValue &c : changed)
+        columns << c.column;
+    // The row as stored now, locked until this transaction ends: no other desk can store between
+    // this comparison and the update. A row changed since this transaction began makes the lock
+    // fail as an update conflict, and the whole store is tried again on a fresh view.
+    const std::optional<ColumnValues> now = LoadByCode(tx, t, code, columns, true);
+    if (!now)
+        return false;
+    ColumnValues theirs;
+    ColumnValues mine;
+    for (const ColumnValue &c : changed) {
+        const QVariant stored = valueOf(*now, c.column);
+        if (!sameValue(stored, valueOf(loaded, c.column)) && !sameValue(stored, c.value)) {
+            theirs << ColumnValue{c.column, stored};
+            mine << c;
+        }
+    }
+    if (!theirs.isEmpty())
+        throw ChangedElsewhere(theirs, mine);
+    ColumnValues values = changed;
+    for (const ColumnValue &a : always)
+        replaceValue(values, a.column, a.value);
+    return UpdateRows(tx, name(t.table), values, {{name(t.codeColumn), code}}) > 0;
+}
+
+void SettleConflict(const ChangedElsewhere &conflict, ConflictChoice choice, ColumnValues &loaded, ColumnValues &edited)
+{
+    // Either way what the other desk stored is now what this desk has read; keeping it also
+    // makes it what this desk stores, so those columns are no longer changes of this desk.
+    for (const ColumnValue &c : conflict.theirs) {
+        replaceValue(loaded, c.column, c.value);
+        if (choice == ConflictChoice::KeepTheirs)
+            replaceValue(edited, c.column, c.value);
+    }
+}
+
 int SaveChangesByCode(const QSqlDatabase &db, const CodedTable &t, const QVariant &code, const ColumnValues &loaded,
-                      const ColumnValues &edited)
+                      const ColumnValues &edited, const ColumnValues &always)
 {
     const ColumnValues changed = ChangedColumns(loaded, edited);
     if (changed.isEmpty())
         return 0;
+    const bool stored = RunInTransaction(
+        db, [&](const QSqlDatabase &tx) { return UpdateUnlessChangedElsewhere(tx, t, code, loaded, changed, always); });
     // A row another desk deleted meanwhile takes no change: that is a failed store, not a
     // success with nothing written.
-    if (UpdateRows(db, name(t.table), changed, {{name(t.codeColumn), code}}) == 0)
+    if (!stored)
         throw DbError(QStringLiteral("O registro de código %1 não está mais cadastrado (foi excluído em outra estação). "
                                      "Nada foi gravado.")
                           .arg(code.toString()));

@@ -93,4 +93,15 @@ std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, con
     return rows.at(0);
 }
 
+QString LikeIgnoringCaseAndAccents(const QString &column, int width, int patternWidth)
+{
+    // Older databases keep names in WIN1252 or ISO8859_1, whose collations know no accents:
+    // the name is read as Unicode first, and compared in the collation that ignores both.
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET UTF8) COLLATE UNICODE_CI_AI "
+                          "LIKE CAST(? AS VARCHAR(%3) CHARACTER SET UTF8)")
+        .arg(column)
+        .arg(qMax(width, 1))
+        .arg(qMax(patternWidth, 1));
+}
+
 } // namespace orlena

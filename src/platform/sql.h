@@ -67,6 +67,12 @@ SqlRows RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &v
 // failed, so "nothing there" and "could not be read" never look alike.
 std::optional<QVariant> SqlValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
+// The condition "the text column `column` (at most `width` characters, in any character set)
+// matches the LIKE pattern bound at its "?"", ignoring letter case and accents: "%JESS%" finds
+// "JÉSSICA" and "Jéssica". `patternWidth`: the longest pattern that is bound. `column` is a name
+// of the code's own, never typed text.
+QString LikeIgnoringCaseAndAccents(const QString &column, int width, int patternWidth);
+
 // Runs `sql`, whose "%1" stands for a list of bound values, over `values` in batches of `batch`
 // (a statement takes only so many values), handing each row to `each`.
 template <typename Each>

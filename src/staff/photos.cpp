@@ -52,4 +52,10 @@ void StorePhoto(Connections &connections, qint64 key, const QImage &picture)
     });
 }
 
+void RemovePhoto(Connections &connections, qint64 key)
+{
+    RunInTransaction(connections.db(Db::Photos),
+                     [&](const QSqlDatabase &db) { DeleteRows(db, QStringLiteral("FOTOS"), {{"CODIGO", key}}); });
+}
+
 } // namespace orlena

@@ -27,4 +27,7 @@ QImage LoadPhoto(Connections &connections, qint64 key);
 // Throws DbError; std::invalid_argument for a null picture.
 void StorePhoto(Connections &connections, qint64 key, const QImage &picture);
 
+// Removes the photograph stored under `key` (no photograph: nothing to do). Throws DbError.
+void RemovePhoto(Connections &connections, qint64 key);
+
 } // namespace orlena

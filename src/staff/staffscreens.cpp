@@ -42,7 +42,8 @@ QLabel *frameFor(QWidget *parent, QSize size)
 StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
     : RegistryScreen(session,
                      {StaffTable, QStringLiteral(".: Cadastro de atendentes/profissionais :."),
-                      QStringLiteral("Cadastro de Atendentes"), QStringLiteral("Não cadastrado - Deseja cadastrar ?")},
+                      QStringLiteral("Cadastro de Atendentes"), QStringLiteral("Não cadastrado - Deseja cadastrar ?"),
+                      true},
                      parent)
 {
     // Anterior and Proximo are the moves this registry has, as captioned buttons.
@@ -155,8 +156,7 @@ StaffRegistry::StaffRegistry(Session &session, QWidget *parent)
     QWidget::setTabOrder(codeField(), walk.first());
     EnterPresses(rent, m_confirm);
     QWidget::setTabOrder(rent, m_confirm);
-    m_recordFields = walk;
-    m_recordFields << m_confirm << m_photoButton;
+    enableWithFields(m_confirm);
 
     connect(button(QStringLiteral("Novo")), &QPushButton::clicked, this, [this] { offerNextCode(); });
     connect(button(QStringLiteral("Alterar")), &QPushButton::clicked, this, [this] {
@@ -199,8 +199,8 @@ void StaffRegistry::codeIsNotANumber()
 
 void StaffRegistry::recordShown(const QVariant &code)
 {
-    for (QWidget *w : std::as_const(m_recordFields))
-        w->setEnabled(code.isValid());
+    // A photograph belongs to a professional on file.
+    m_photoButton->setEnabled(code.isValid());
     m_photo->hide();
     m_photo->clear();
     if (!code.isValid())
@@ -239,19 +239,38 @@ bool StaffRegistry::readyToStore()
             amount->selectAll();
             return false;
         }
+        try {
+            CheckStaffAmount(QLatin1String(column), text.isEmpty() ? QVariant() : QVariant(*ParseNumberText(text)),
+                             m_captions.value(QLatin1String(column)));
+        } catch (const InputRefused &e) {
+            notice(e.text, this);
+            amount->setFocus();
+            amount->selectAll();
+            return false;
+        }
     }
     return true;
 }
 
+void StaffRegistry::createRecord(const QVariant &code, const ColumnValues &columns)
+{
+    CreateStaffMember(*session().connections, code.toInt(), columns);
+}
+
+void StaffRegistry::deleteRecord(const QVariant &code)
+{
+    DeleteStaffMember(*session().connections, code.toInt());
+}
+
 void StaffRegistry::confirm()
 {
-    if (!currentCode().isValid()) {
+    if (!currentCode().isValid() && !newCode().isValid()) {
         notice(QStringLiteral("Nenhum profissional na tela: digite o código ou clique em Novo."), this);
         codeField()->setFocus();
         return;
     }
     // A store that failed has shown the server's text; it is never followed by the notice.
-    if (!storeChanges())
+    if (!storeChanges(true))
         return;
     notice(QStringLiteral("   Arquivo Atualizado...     "), this);
     codeField()->setFocus();
@@ -372,7 +391,8 @@ PhotoCapture::PhotoCapture(Connections &connections, qint64 key, QWidget *parent
     // The photograph on file, for comparison, until another picture is chosen.
     try {
         const QImage current = LoadPhoto(connections, key);
-        if (!current.isNull())
+        m_onFile = !current.isNull();
+        if (m_onFile)
             m_frame->setPixmap(QPixmap::fromImage(current.copy(QRect(QPoint(0, 0), PhotoFrameSize))));
     } catch (const std::exception &e) {
         ShowFailure(e, this);
@@ -399,6 +419,7 @@ bool PhotoCapture::loadPicture(const QString &path)
         return false;
     }
     m_picture = picture;
+    m_remove = false;
     m_frame->setPixmap(QPixmap::fromImage(FramedPhoto(picture).copy(QRect(QPoint(0, 0), PhotoFrameSize))));
     button(QStringLiteral("Confirmar"))->setEnabled(true);
     button(QStringLiteral("Confirmar"))->setFocus();
@@ -413,17 +434,35 @@ void PhotoCapture::locate()
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+    if (files.exec() == QDialog::Accepted && !files.selectedFiles().isEmpty()) {
+        loadPicture(files.selectedFiles().constFirst());
         return;
-    loadPicture(files.selectedFiles().constFirst());
+    }
+    // No picture chosen: the way to take the photograph away, asked only while it is on screen
+    // and removed only on "Confirmar".
+    if (!m_onFile || !m_picture.isNull() || m_remove)
+        return;
+    if (ShowMessageBox(Attention,
+                       QStringLiteral("Nenhuma imagem foi escolhida.\r\nDeseja remover a foto atual?\r\n"
+                                      "(A foto sai ao clicar em Confirmar.)"),
+                       QStringLiteral("2"), QStringLiteral("1"), this)
+        != QLatin1String("S"))
+        return;
+    m_remove = true;
+    m_frame->clear();
+    button(QStringLiteral("Confirmar"))->setEnabled(true);
+    button(QStringLiteral("Confirmar"))->setFocus();
 }
 
 void PhotoCapture::confirm()
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() && !m_remove)
         return;
     try {
-        StorePhoto(m_connections, m_key, m_picture);
+        if (m_remove)
+            RemovePhoto(m_connections, m_key);
+        else
+            StorePhoto(m_connections, m_key, m_picture);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
         return;

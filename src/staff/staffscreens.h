@@ -37,6 +37,8 @@ protected:
     void codeIsNotANumber() override;
     void recordShown(const QVariant &code) override;
     bool readyToStore() override;
+    void createRecord(const QVariant &code, const ColumnValues &columns) override;
+    void deleteRecord(const QVariant &code) override;
 
 private:
     void confirm();
@@ -44,7 +46,6 @@ private:
     void changePhoto();
     QHash<QString, QLineEdit *> m_fieldsByColumn;
     QHash<QString, QString> m_captions;
-    QList<QWidget *> m_recordFields;
     QPlainTextEdit *m_materials = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_photoButton = nullptr;
@@ -75,7 +76,8 @@ public:
 };
 
 // "Captura Imagem": stores one picture under a photo key. The photograph on file stays until
-// "Confirmar" has stored the new one.
+// "Confirmar" has stored the new one. "Localiza imagem" cancelled while there is one offers to
+// remove it; "Confirmar" then removes it.
 class PhotoCapture : public QDialog {
     Q_OBJECT
 public:
@@ -85,6 +87,7 @@ public:
     // told) when the file holds no picture that can be read.
     bool loadPicture(const QString &path);
     QPushButton *button(const QString &caption) const;
+    // A picture was stored, or the photograph removed.
     bool stored() const { return m_stored; }
 
 private:
@@ -93,6 +96,8 @@ private:
     Connections &m_connections;
     qint64 m_key;
     QImage m_picture;
+    bool m_onFile = false;  // a photograph is stored under the key
+    bool m_remove = false;  // "Confirmar" removes it
     QLabel *m_frame = nullptr;
     QList<QPushButton *> m_buttons;
     bool m_stored = false;

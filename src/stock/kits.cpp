@@ -48,11 +48,31 @@ int FirstKitNameStartingWith(const QList<KitRow> &kits, const QString &prefix)
     return -1;
 }
 
+namespace {
+// The amounts a kit holds, with the editor's captions.
+void checkKitAmounts(const ColumnValues &columns)
+{
+    for (const ColumnValue &c : columns) {
+        if (c.column.compare(QLatin1String("VALOT"), Qt::CaseInsensitive) == 0)
+            CheckAmount(c.value, AmountRule::NotNegative, QStringLiteral("Valor"), QStringLiteral("VALOT"));
+        else if (c.column.compare(QLatin1String("COMISSAO"), Qt::CaseInsensitive) == 0)
+            CheckAmount(c.value, AmountRule::Percentage, QStringLiteral("Comiisao"), QStringLiteral("COMISSAO"));
+    }
+}
+} // namespace
+
+int SaveKitChanges(const QSqlDatabase &main, const QString &code, const ColumnValues &loaded, const ColumnValues &edited)
+{
+    checkKitAmounts(ChangedColumns(loaded, edited));
+    return SaveChangesByCode(main, KitTable, code, loaded, edited);
+}
+
 void CreateKit(Connections &connections, const QString &code, const ColumnValues &columns)
 {
     const QString c = code.trimmed().toUpper();
     if (c.isEmpty())
         throw InputRefused(QStringLiteral("Informe o código da composição."), QStringLiteral("CODIGO"));
+    checkKitAmounts(columns);
     try {
         CreateWithCode(connections, KitTable, c, columns);
     } catch (const CodeTaken &) {

@@ -35,8 +35,13 @@ int FirstKitNameStartingWith(const QList<KitRow> &kits, const QString &prefix);
 
 // A new kit with that code (trimmed, in capitals) and the given columns. Throws InputRefused
 // (blank code), CodeTaken (with KitCodeTakenText, also when another desk took the code a moment
-// ago), ValueTooLong, DbError.
+// ago), InputRefused for amounts as SaveKitChanges, ValueTooLong, DbError.
 void CreateKit(Connections &connections, const QString &code, const ColumnValues &columns = {});
+
+// Stores on the kit the columns of `edited` that differ from `loaded` (SaveChangesByCode). A price
+// (VALOT) below zero or a commission (COMISSAO) outside 0 to 100 is refused with InputRefused;
+// also ChangedElsewhere, ValueTooLong, DbError. Returns the number of columns written.
+int SaveKitChanges(const QSqlDatabase &main, const QString &code, const ColumnValues &loaded, const ColumnValues &edited);
 
 // Deletes the kit and all its components together: both go or neither does. Its code may then be
 // used again. Throws DbError.

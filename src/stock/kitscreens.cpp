@@ -348,8 +348,24 @@ bool KitEditor::storeKit()
     for (ColumnValue &c : edited)
         if (c.column == QLatin1String("NOME") && !c.value.isNull())
             c.value = c.value.toString().trimmed();
+    ColumnValues loaded = m_fields.loaded();
     try {
-        SaveChangesByCode(main(), KitTable, m_kit, m_fields.loaded(), edited);
+        for (;;) {
+            try {
+                SaveKitChanges(main(), m_kit, loaded, edited);
+                break;
+            } catch (const ChangedElsewhere &conflict) {
+                SettleConflict(conflict, AskHowToSettle(this, conflict, [this](const QString &column) {
+                                   return FieldCaption(m_fields.field(column));
+                               }),
+                               loaded, edited);
+            }
+        }
+    } catch (const InputRefused &e) {
+        notice(e.text);
+        if (QLineEdit *f = field(e.column))
+            keepFocus(f);
+        return false;
     } catch (const ValueTooLong &e) {
         notice(e.text());
         return false;

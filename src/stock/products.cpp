@@ -3,6 +3,7 @@
 #include "common/numberformat.h"
 #include "data/identity.h"
 #include "data/transaction.h"
+#include "platform/catalog.h"
 #include "platform/sql.h"
 
 namespace orlena {
@@ -54,6 +55,22 @@ void withProductCode(const QSqlDatabase &db, const QString &code, int id, Work w
     }
 }
 
+// The amounts a product holds, each with its rule and the caption the registry gives it.
+void checkAmounts(const ColumnValues &columns)
+{
+    static const struct {
+        const char *column;
+        AmountRule rule;
+        const char *caption;
+    } amounts[] = {{"CUSTO", AmountRule::NotNegative, "Custo do Produto"},
+                   {"VALOR", AmountRule::NotNegative, "Valor do Prod/Serv"},
+                   {"PESO", AmountRule::Percentage, "Comissao do serviço (func)"}};
+    for (const ColumnValue &c : columns)
+        for (const auto &a : amounts)
+            if (c.column.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0)
+                CheckAmount(c.value, a.rule, QString::fromUtf8(a.caption), QLatin1String(a.column));
+}
+
 // Texts as a product keeps them: trimmed, in capitals.
 QVariant productText(const QVariant &v)
 {
@@ -90,17 +107,6 @@ int insertWithIdAsCode(Connections &connections, const ColumnValues &columns)
 }
 
 } // namespace
-
-InputRefused::InputRefused(const QString &t, const QString &c) : std::runtime_error(t.toStdString()), text(t), column(c) {}
-
-std::optional<double> AmountFromText(const QString &text, const QString &caption)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    if (const auto value = ParseNumberText(text))
-        return value;
-    throw InputRefused(QStringLiteral("O campo \"%1\" deve conter um número (por exemplo 12,50).").arg(caption));
-}
 
 QStringList ProductEditedColumns()
 {
@@ -184,8 +190,9 @@ int SaveProductChanges(const QSqlDatabase &main, int id, const ColumnValues &loa
     changed = ChangedColumns(loaded, changed);
     if (changed.isEmpty())
         return 0;
+    checkAmounts(changed);
     withProductCode(main, newCode, id, [&](const QSqlDatabase &tx) {
-        if (UpdateRows(tx, QStringLiteral("PRODUTOS"), changed, {{"ID", id}}) == 0)
+        if (!UpdateUnlessChangedElsewhere(tx, ProductById, id, loaded, changed))
             throw DbError(QStringLiteral("Este produto foi excluído em outra estação; nada foi gravado."));
     });
     return int(changed.size());
@@ -228,6 +235,7 @@ int CreateProduct(Connections &connections, const NewProduct &product)
                          {"CUSTO", optional(product.cost)},
                          {"VALOR", optional(product.price)},
                          {"PESO", optional(product.commission)}};
+    checkAmounts(columns);
     const QString code = product.code.trimmed().toUpper();
     if (code.isEmpty())
         return insertWithIdAsCode(connections, columns);
@@ -254,7 +262,9 @@ QList<LookupRow> LookupItems(const QSqlDatabase &main, ItemKind kind, const QStr
                        : QStringLiteral("SELECT FIRST ? SKIP ? CODIGO, NOME, VALOR FROM PRODUTOS");
     QVariantList values{limit, skip};
     if (!text.isEmpty()) {
-        sql += QStringLiteral(" WHERE UPPER(NOME) LIKE CAST(? AS VARCHAR(%1))").arg(PatternWidth);
+        // Accents and letter case are ignored: ESCOVACAO finds ESCOVAÇÃO.
+        const int width = TextWidth(main, kits ? QStringLiteral("KITMASTER") : QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), 40);
+        sql += QStringLiteral(" WHERE ") + LikeIgnoringCaseAndAccents(QStringLiteral("NOME"), width, PatternWidth);
         values << pattern;
     }
     // Placeholders not yet named come last; the code settles equal names so pages never overlap.

@@ -3,30 +3,17 @@
 // free of widgets. Products are known by a text code the operator may change, so the registry
 // holds on to a product by its ID while it is on screen; every other table refers to it by code.
 #include "data/coded.h"
+#include "data/input.h"
 #include "platform/connections.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
 
 namespace orlena {
 
 inline constexpr CodedTable ProductTable{"PRODUTOS", "CODIGO"};
-
-// Input that is not stored, with the text the operator reads and the column it concerns (to put
-// the cursor there). Nothing was written.
-class InputRefused : public std::runtime_error {
-public:
-    InputRefused(const QString &text, const QString &column = QString());
-    QString text;
-    QString column;
-};
-
-// A number typed with the decimal comma ("12,5"); an empty text is no value (NULL). Anything
-// else is refused naming the field by its caption.
-std::optional<double> AmountFromText(const QString &text, const QString &caption);
 
 // The columns the registry edits, and those it shows besides (ID and ESTGERAL are never written
 // by the registry: the stock balance belongs to the stock postings).
@@ -67,7 +54,8 @@ int CreatePlaceholderProduct(Connections &connections);
 // Stores on the product with that ID the columns of `edited` that differ from `loaded`. Code,
 // name and unit are stored trimmed (code and name) and in capitals; a blank name is stored as no
 // name (such a product is deleted when the registry that left it so closes). Throws
-// InputRefused (no code), CodeTaken (the code belongs to another product, also when another desk
+// InputRefused (no code, a cost or price below zero, a commission outside 0 to 100),
+// ChangedElsewhere (another desk stored another value in a column changed here), CodeTaken (the code belongs to another product, also when another desk
 // took it a moment ago), ValueTooLong, DbError (also when the product was deleted meanwhile).
 // Returns the number of columns written.
 int SaveProductChanges(const QSqlDatabase &main, int id, const ColumnValues &loaded, const ColumnValues &edited);
@@ -91,7 +79,7 @@ struct NewProduct {
     std::optional<double> price;
     std::optional<double> commission; // PESO: percentage credited to the professional
 };
-// Returns the new product's ID. Throws InputRefused (no name), CodeTaken, ValueTooLong, DbError.
+// Returns the new product's ID. Throws InputRefused (no name, amounts as SaveProductChanges), CodeTaken, ValueTooLong, DbError.
 int CreateProduct(Connections &connections, const NewProduct &product);
 
 // The product lookup's rows: products, or kits (KITMASTER, priced by VALOT).
@@ -101,7 +89,8 @@ struct LookupRow {
     QString name;
     QVariant value;
 };
-// Rows whose upper-cased name contains `text` (a LIKE pattern: "%" typed matches every name);
+// Rows whose name contains `text`, ignoring letter case and accents (ESCOVACAO finds ESCOVAÇÃO;
+// a LIKE pattern: "%" typed matches every name);
 // every row when `text` is empty. Ordered by name, then code; at most `limit` rows after the
 // first `skip`, so a long result can be read a page at a time.
 QList<LookupRow> LookupItems(const QSqlDatabase &main, ItemKind kind, const QString &text, int limit, int skip = 0);

@@ -9,6 +9,7 @@
 #include "ui/rowsmodel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orlena {
@@ -151,6 +153,11 @@ ProductRegistry::ProductRegistry(Session &session, QWidget *parent) : QDialog(pa
     connect(button(QStringLiteral("Retornar")), &QPushButton::clicked, this, [this] { reject(); });
     connect(m_navigation, &NavigationButtons::moved, this, [this](Move m) { move(m); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+    // A click on a line the list shows only in part must not scroll the list under the mouse
+    // while the button is down: the release would then land on the next line, highlighting it
+    // while the editor holds the line clicked. The line is brought into full view once the
+    // click is over.
+    m_list->viewport()->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (m_syncingList || !current.isValid() || current.row() >= m_listIds.size())
@@ -246,13 +253,30 @@ void ProductRegistry::refreshList()
     selectInList();
 }
 
+bool ProductRegistry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_listPressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_listPressed = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_list->currentIndex().isValid())
+                    m_list->scrollTo(m_list->currentIndex());
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ProductRegistry::selectInList()
 {
     m_syncingList = true;
     const int row = m_currentId ? int(m_listIds.indexOf(*m_currentId)) : -1;
     if (row >= 0) {
         m_list->setCurrentIndex(m_listRows->index(row, 0));
-        m_list->scrollTo(m_listRows->index(row, 0));
+        if (!m_listPressed)
+            m_list->scrollTo(m_listRows->index(row, 0));
     } else {
         m_list->clearSelection();
         m_list->setCurrentIndex(QModelIndex());
@@ -298,7 +322,18 @@ bool ProductRegistry::confirm()
     const int id = *m_currentId;
     const bool hadName = !valueIn(loaded, "NOME").toString().trimmed().isEmpty();
     try {
-        SaveProductChanges(main(), id, loaded, edited);
+        for (;;) {
+            try {
+                SaveProductChanges(main(), id, loaded, edited);
+                break;
+            } catch (const ChangedElsewhere &conflict) {
+                SettleConflict(conflict, AskHowToSettle(this, conflict, [this](const QString &column) {
+                                   return FieldCaption(column == QLatin1String("CLASSE") ? static_cast<QWidget *>(m_group)
+                                                                                          : field(column));
+                               }),
+                               loaded, edited);
+            }
+        }
     } catch (const InputRefused &e) {
         ShowMessageBox(QStringLiteral("ATENÇÃO"), e.text, QStringLiteral("1"), QString(), this);
         focusColumn(e.column);

@@ -49,6 +49,9 @@ public:
     // deletes the products this screen left without a name.
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QSqlDatabase main() const { return m_session.main(); }
     bool showProduct(int id);
@@ -83,6 +86,7 @@ private:
     // name when the screen closes are deleted. Rows another desk is still filling in are not ours.
     QList<int> m_nameless;
     bool m_syncingList = false;
+    bool m_listPressed = false; // a mouse button is down on the list
 };
 
 // "Localiza Produto": products (or kits) by name.

@@ -3,6 +3,7 @@
 #include "platform/catalog.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
+#include "ui/messagebox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,21 @@ SupplierRegistry::SupplierRegistry(Session &session, QWidget *parent)
     move(Move::First);
     codeField()->setFocus();
     resize(620, sizeHint().height());
+}
+
+void SupplierRegistry::codeIsNotANumber()
+{
+    QLineEdit *code = codeField();
+    if (const std::optional<int> n = CodeNumber(code->text()); n && *n < 0) {
+        // A code below zero is said, as the other registries say it, instead of becoming 0 unseen.
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("O código do fornecedor deve ser maior que zero."),
+                       QStringLiteral("1"), QString(), this);
+        code->setText(currentCode().isValid() ? codeText(currentCode()) : QString());
+        code->setFocus();
+        code->selectAll();
+        return;
+    }
+    RegistryScreen::codeIsNotANumber();
 }
 
 void SupplierRegistry::locate()

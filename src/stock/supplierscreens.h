@@ -15,6 +15,9 @@ public:
 
     QLineEdit *field(const QString &column) const { return m_fieldsByColumn.value(column); }
 
+protected:
+    void codeIsNotANumber() override;
+
 private:
     void locate();
     QHash<QString, QLineEdit *> m_fieldsByColumn;

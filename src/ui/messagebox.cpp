@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,6 +132,7 @@ MessageBoxDialog::MessageBoxDialog(const QString &title, const QString &text, co
         // Each button answers Enter while it has the focus, so Enter always means "the one I see
         // highlighted" rather than a fixed default.
         button->setAutoDefault(true);
+        button->installEventFilter(this);
     }
     m_left->setVisible(m_question);
 
@@ -207,28 +209,31 @@ void MessageBoxDialog::showEvent(QShowEvent *event)
     m_right->setFocus(Qt::OtherFocusReason);
 }
 
+bool MessageBoxDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button would take a typed space as a press: swallowed like every other typed character.
+    if ((watched == m_left || watched == m_right) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && isTyping(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool MessageBoxDialog::isTyping(const QKeyEvent *event)
+{
+    // Letters, digits, blanks and signs are what someone typing ahead into the field behind the
+    // box sends; Enter, Escape, Tab and the arrows are not text.
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 void MessageBoxDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Letters reach here after the focused button ignored them. Only plain presses count, so that
-    // e.g. Ctrl+S typed by habit does not answer a question.
-    const Qt::KeyboardModifiers ignored = Qt::ShiftModifier | Qt::KeypadModifier;
-    if ((event->modifiers() & ~ignored) == Qt::NoModifier) {
-        const int key = event->key();
-        if (m_question) {
-            if (key == Qt::Key_S) {
-                m_right->click();
-                return;
-            }
-            if (key == Qt::Key_N) {
-                m_left->click();
-                return;
-            }
-        } else if (key == Qt::Key_O || key == Qt::Key_S) {
-            m_right->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event); // Escape rejects; the answer then stays the message text
+    // The buttons carry no mnemonic, so no typed character answers: a receptionist typing a name
+    // when the box comes up must not answer it with the name's first letter. Enter presses the
+    // focused button, Escape closes the box (the answer then stays the message text).
+    if (isTyping(event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void MessageBoxDialog::paintEvent(QPaintEvent *event)

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QFrame;
+class QKeyEvent;
 
 namespace orlena {
 
@@ -14,6 +15,7 @@ namespace orlena {
 // right, "Não" on the left). Style "1" or "ALERTA" (any case) gives the maroon header, anything
 // else the dark teal one. Returns "S" for the right button, "N" for the left one, and the
 // message text itself when the box is closed another way (Escape), which callers treat as "N".
+// Typed characters never answer: Enter presses the focused button.
 QString ShowMessageBox(const QString &title, const QString &text, const QString &kind = QStringLiteral("1"),
                        const QString &style = QString(), QWidget *parent = nullptr);
 
@@ -42,6 +44,7 @@ public:
     static int wrappedLineCount(const QString &text, const QFont &font);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -58,6 +61,7 @@ private:
     int m_areaHeight = LineHeight;
 
     void centreOverAnchor();
+    static bool isTyping(const QKeyEvent *event);
 };
 
 } // namespace orlena

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -190,6 +191,78 @@ ColumnValues BoundFields::read() const
         values << ColumnValue{b.column, v};
     }
     return values;
+}
+
+QWidget *BoundFields::field(const QString &column) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+            return b.field;
+    return nullptr;
+}
+
+void BoundFields::setEnabled(bool enabled)
+{
+    for (const Binding &b : m_bindings)
+        b.field->setEnabled(enabled);
+}
+
+QString FieldCaption(const QWidget *field)
+{
+    if (!field)
+        return {};
+    const QWidget *window = field->window();
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == field) {
+            QString text = label->text();
+            text.remove(QLatin1Char('&'));
+            return text.trimmed();
+        }
+    return {};
+}
+
+namespace {
+
+// A value as the operator reads it in the question: amounts with the decimal comma, dates as
+// typed, long texts cut on one line.
+QString shownValue(const QVariant &v)
+{
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return QStringLiteral("(vazio)");
+    QString text;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: text = FormatNumber(QStringLiteral("0.00"), v.toDouble()); break;
+    case QMetaType::QDate: text = ShortDateText(v.toDate()); break;
+    case QMetaType::QDateTime: text = ShortDateText(v.toDateTime().date()); break;
+    default: text = v.toString();
+    }
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text.size() > 60)
+        text = text.left(57) + QStringLiteral("...");
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+ConflictChoice AskHowToSettle(QWidget *parent, const ChangedElsewhere &conflict,
+                              const std::function<QString(const QString &column)> &captionOf)
+{
+    QStringList lines{QStringLiteral("Outra estação alterou este cadastro depois que ele foi aberto aqui:")};
+    for (int i = 0; i < conflict.theirs.size(); ++i) {
+        const QString column = conflict.theirs.at(i).column;
+        QString caption = captionOf ? captionOf(column) : QString();
+        if (caption.isEmpty())
+            caption = column;
+        lines << QStringLiteral("%1: na outra estação %2, nesta %3")
+                     .arg(caption, shownValue(conflict.theirs.at(i).value), shownValue(conflict.mine.at(i).value));
+    }
+    lines << QString() << QStringLiteral("Gravar o valor desta estação por cima?")
+          << QStringLiteral("(Não: fica o valor da outra estação.)");
+    return ShowMessageBox(QStringLiteral("ATENÇÃO"), lines.join(QStringLiteral("\r\n")), QStringLiteral("2"), QString(), parent)
+            == QLatin1String("S")
+        ? ConflictChoice::StoreMine
+        : ConflictChoice::KeepTheirs;
 }
 
 namespace {

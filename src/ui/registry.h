@@ -60,6 +60,10 @@ public:
     void fill(const ColumnValues &row);
     void clear();
     ColumnValues read() const;
+    // The field bound to a column; null when none is.
+    QWidget *field(const QString &column) const;
+    // Typing into the fields is possible or not (nothing on screen to type for).
+    void setEnabled(bool enabled);
     // The values as filled (what `read` is compared with to find the changes).
     const ColumnValues &loaded() const { return m_loaded; }
 
@@ -76,6 +80,16 @@ private:
     QList<Binding> m_bindings;
     ColumnValues m_loaded;
 };
+
+// The caption a form gives a field: the text of the label that names it; empty when none does.
+QString FieldCaption(const QWidget *field);
+
+// Asks the operator how to settle a store that met another desk's change, naming each field by
+// `captionOf(column)` (the column's name when that is empty) with the value stored at the other
+// desk and the one typed here. "Sim" stores this desk's values over them; "Não", or closing the
+// box, keeps the other desk's.
+ConflictChoice AskHowToSettle(QWidget *parent, const ChangedElsewhere &conflict,
+                              const std::function<QString(const QString &column)> &captionOf);
 
 // Runs `action` when the field loses the focus to another field of its window or Enter is
 // pressed in it (not when the window itself goes away), as the registries' code fields do.

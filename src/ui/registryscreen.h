@@ -26,6 +26,10 @@ public:
         QString caption;          // window caption
         QString header;           // heading strip
         QString notFoundQuestion; // asked when a typed code is not on file
+        // "Novo" puts the cursor in the first field, the next code beside it, and the record is
+        // created with what was typed when it is stored. Otherwise the cursor goes to the code
+        // field, and leaving it asks notFoundQuestion.
+        bool newInFirstField = false;
     };
 
     QLineEdit *codeField() const { return m_code; }
@@ -33,17 +37,24 @@ public:
     QPushButton *button(const QString &caption) const { return m_buttons.value(caption); }
     NavigationButtons *navigation() const { return m_navigation; }
     BoundFields &fields() { return m_fields; }
-    // The code of the record on screen; invalid when none is.
+    // The code of the record on screen; invalid when none is (also while a new one is typed).
     QVariant currentCode() const { return m_current; }
+    // The code of the new record being typed after "Novo" (newInFirstField); invalid otherwise.
+    QVariant newCode() const { return m_new; }
 
     // Shows the record with that code; false (and nothing shown) when it is not on file.
     bool showCode(const QVariant &code);
-    // Stores the changes of the fields to the current record. False (the failure shown) when
-    // the store failed; true when stored or when nothing changed.
-    bool storeChanges();
+    // Stores the changes of the fields to the current record, or creates the new record with
+    // them. When another desk changed a field this desk changes since the record was shown, the
+    // operator chooses whose value stays. False (the failure shown) when the store failed or was
+    // refused; true when stored or when nothing changed. `confirming`: the operator confirmed,
+    // so a new record is created even with nothing typed.
+    bool storeChanges(bool confirming = false);
     // Moves in code order, storing changes first.
     void move(Move move);
-    // Puts the next free code in the code field (six digits) and the cursor there.
+    // "Novo": stores what was typed, takes the record off the screen and puts the next free code
+    // (six digits) in the code field; the cursor goes to the code field, or with newInFirstField
+    // to the first field of the new record.
     void offerNextCode();
     // Asks "Deseja Excluir Este Registro ?" and deletes the current record; the record that
     // takes its place (the next one, else the previous one) is shown.
@@ -72,8 +83,14 @@ protected:
     virtual ColumnValues alsoStore() { return {}; }
     // The columns a new row starts with (a memo template ...).
     virtual ColumnValues newRow() { return {}; }
+    // Creates the record with that code (CreateWithCode: throws CodeTaken when it is taken).
+    virtual void createRecord(const QVariant &code, const ColumnValues &columns);
+    // Deletes the record with that code, and with it what belongs to it alone (a photograph ...).
+    virtual void deleteRecord(const QVariant &code);
     // The code text as the field shows it.
     QString codeText(const QVariant &code) const;
+    // Widgets that work on the record (a confirm button ...): enabled with the fields.
+    void enableWithFields(QWidget *widget);
     // Tool-bar buttons in this order, each kept under its caption for button().
     void addToolButtons(std::initializer_list<const char *> captions);
     // Keeps a button of the screen under its caption (or the one given) for button().
@@ -82,7 +99,13 @@ protected:
     QWidget *m_firstField = nullptr;
 
 private:
+    // Nothing on screen: no record, empty fields; the code field is left as it is.
+    void clearRecord();
     void showNothing();
+    // The fields take typing only for a record on screen or a new one: typing is never kept for
+    // no record, nor stored on another record than the one whose code is shown.
+    void updateEnabled();
+    bool createNew(const ColumnValues &loaded, const ColumnValues &edited);
     Session &m_session;
     Options m_options;
     std::unique_ptr<ScreenFrame> m_frame;
@@ -90,7 +113,10 @@ private:
     QHash<QString, QPushButton *> m_buttons;
     NavigationButtons *m_navigation = nullptr;
     BoundFields m_fields;
+    QList<QWidget *> m_withFields;
     QVariant m_current;
+    QVariant m_new;
+    QVariant m_offered; // the code "Novo" put in the code field, until it is left
 };
 
 } // namespace orlena

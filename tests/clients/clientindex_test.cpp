@@ -27,12 +27,15 @@ QStringList Found(const QSqlDatabase &db, const QString &text)
     return Names(ClientIndex::current(db).search(text));
 }
 
-// What the server finds for the same text, in code order.
+// What the server finds for the same text in its collation that ignores case and accents, in
+// code order.
 QStringList ServerFinds(const QSqlDatabase &db, const QString &text)
 {
     QStringList names;
-    SqlRows rows = RunSql(db, QStringLiteral("SELECT NOME FROM CLIENTES WHERE UPPER(NOME) LIKE ? ORDER BY CODIGO, ID"),
-                          {QString(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'))});
+    SqlRows rows = RunSql(db,
+                          QStringLiteral("SELECT NOME FROM CLIENTES WHERE NOME COLLATE UNICODE_CI_AI LIKE ? "
+                                         "ORDER BY CODIGO, ID"),
+                          {QString(QLatin1Char('%') + text + QLatin1Char('%'))});
     while (rows.next())
         names << rows.text("NOME");
     return names;
@@ -62,17 +65,26 @@ public:
 
 class ClientSearchIndex : public LocalDbTest {};
 
-TEST_F(ClientSearchIndex, FindsWhatTheServerFindsAnywhereInTheNameIgnoringCase)
+TEST_F(ClientSearchIndex, FindsWhatTheServerFindsAnywhereInTheNameIgnoringCaseAndAccents)
 {
     const char *names[] = {"MARIA SILVA", "ANA MARTINS", "OMAR", "JOÃO MARQUES", "Lúcia marta",
-                           "PEDRO", "joão de deus", "ANA_PAULA", "100% CABELO", "MÁRCIA"};
+                           "PEDRO", "joão de deus", "ANA_PAULA", "100% CABELO", "MÁRCIA",
+                           "JÉSSICA DA CONCEIÇÃO", "jessica alves", "GRAÇA"};
     int code = 0;
     for (const char *n : names)
         Add(conns(), ++code * 3, QString::fromUtf8(n));
     EXPECT_EQ(Found(mainDb(), QStringLiteral("MAR")),
               (QStringList{QStringLiteral("MARIA SILVA"), QStringLiteral("ANA MARTINS"), QStringLiteral("OMAR"),
-                           QString::fromUtf8("JOÃO MARQUES"), QString::fromUtf8("Lúcia marta")}));
-    for (const char *text : {"MAR", "mar", "JOÃO", "joão", "ÚCIA", "A", "SILVA", "ANA", "MÁR", "ZZZ", "Ç"}) {
+                           QString::fromUtf8("JOÃO MARQUES"), QString::fromUtf8("Lúcia marta"), QString::fromUtf8("MÁRCIA")}));
+    // As the reception types: without the accents, or with them where the name has none.
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("JESS")),
+              (QStringList{QString::fromUtf8("JÉSSICA DA CONCEIÇÃO"), QStringLiteral("jessica alves")}));
+    EXPECT_EQ(Found(mainDb(), QString::fromUtf8("jéss")), Found(mainDb(), QStringLiteral("JESS")));
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("CONCEICAO")), QStringList{QString::fromUtf8("JÉSSICA DA CONCEIÇÃO")});
+    EXPECT_EQ(Found(mainDb(), QStringLiteral("joao")),
+              (QStringList{QString::fromUtf8("JOÃO MARQUES"), QString::fromUtf8("joão de deus")}));
+    for (const char *text : {"MAR", "mar", "JOÃO", "joão", "JOAO", "ÚCIA", "A", "SILVA", "ANA", "MÁR", "ZZZ", "Ç", "c",
+                             "GRACA", "jéssica"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Found(mainDb(), QString::fromUtf8(text)), ServerFinds(mainDb(), QString::fromUtf8(text)));
     }

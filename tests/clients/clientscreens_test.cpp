@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -317,10 +318,12 @@ TEST_F(ClientScreens, EnterOnACodeThatIsNoNumberClosesTheScreenKeepingWhatWasTyp
     screen.field(QStringLiteral("CIDADE"))->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
-    // So does one emptied by answering "Não" to a new code.
+    // "Novo" and "Não" to the new code: the code field emptied, no client beside it, nothing to
+    // type into; a click on a field changes nothing.
     {
         MessageBoxes boxes({QStringLiteral("N")});
         click(screen.button(QStringLiteral("Novo")));
+        EXPECT_TRUE(screen.field(QStringLiteral("NOME"))->text().isEmpty());
         enter(screen.codeField());
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Cliente Nao Cadastrado")});
         EXPECT_TRUE(screen.codeField()->text().isEmpty());
@@ -328,8 +331,12 @@ TEST_F(ClientScreens, EnterOnACodeThatIsNoNumberClosesTheScreenKeepingWhatWasTyp
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     EXPECT_EQ(QApplication::focusWidget(), screen.codeField());
+    EXPECT_FALSE(screen.field(QStringLiteral("DEPEN3"))->isEnabled());
     QTest::mouseClick(screen.field(QStringLiteral("DEPEN3")), Qt::LeftButton);
     EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(screen.codeField()->text().isEmpty());
+    TypeInto(screen.codeField(), QStringLiteral("1"));
+    enter(screen.codeField());
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
 
     TypeInto(screen.field(QStringLiteral("ENDERECO")), QStringLiteral("av. brasil"));
@@ -513,6 +520,77 @@ TEST_F(ClientScreens, APictureThatIsNoPictureKeepsThePhotographAndAGoodOneIsShow
     EXPECT_TRUE(screen.showsPlaceholder());
     click(screen.navigation()->button(Move::First));
     EXPECT_FALSE(screen.showsPlaceholder());
+}
+
+TEST_F(ClientScreens, ADeletedClientsPhotographGoesWithTheClientAndNeverShowsOnTheNextHolderOfTheCode)
+{
+    add(4, QStringLiteral("DORA"));
+    add(5, QStringLiteral("EVA"));
+    const auto photoFor = [&](int code, const QString &file) {
+        ASSERT_TRUE(QDir().mkpath(ClientPhotoFolder()));
+        ASSERT_TRUE(QFile::copy(picture(QStringLiteral("p%1.png").arg(code), {100, 120}), file));
+    };
+    photoFor(4, ClientPhotoPath(4));
+    photoFor(5, ClientPhotoPath(5));
+    // A photograph an older program left when it deleted client 9, under the name it used.
+    photoFor(9, ClientPhotoFolder() + QStringLiteral("/9.jpg"));
+    ClientRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_FALSE(screen.showsPlaceholder());
+
+    MessageBoxes boxes({QStringLiteral("S")});
+    click(screen.button(QStringLiteral("Excluir")));
+    EXPECT_FALSE(column(4, "NOME").isValid());
+    EXPECT_TRUE(FindClientPhoto(4).isEmpty());
+    EXPECT_EQ(FindClientPhoto(5), ClientPhotoPath(5));
+    EXPECT_EQ(QDir(ClientPhotoFolder()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("000005.jpg"), QStringLiteral("9.jpg")}));
+
+    // Codes 4 and 9 given to new clients: no photograph shows, none is left on file.
+    for (int code : {4, 9}) {
+        SCOPED_TRACE(code);
+        boxes.clear();
+        boxes.answers = {QStringLiteral("S")};
+        TypeInto(screen.codeField(), QString::number(code));
+        enter(screen.codeField());
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Cliente Nao Cadastrado")});
+        EXPECT_EQ(screen.currentCode().toInt(), code);
+        EXPECT_TRUE(screen.showsPlaceholder());
+        EXPECT_TRUE(FindClientPhoto(code).isEmpty());
+    }
+    EXPECT_EQ(QDir(ClientPhotoFolder()).entryList(QDir::Files), QStringList{QStringLiteral("000005.jpg")});
+
+    // A photograph that cannot be taken away keeps its client: both stay.
+    ASSERT_TRUE(QDir().mkpath(ClientPhotoPath(5) + QStringLiteral(".excluida/bloqueio")));
+    click(screen.navigation()->button(Move::Last));
+    click(screen.navigation()->button(Move::Previous));
+    ASSERT_EQ(screen.currentCode().toInt(), 5);
+    boxes.clear();
+    boxes.answers = {QStringLiteral("S")};
+    click(screen.button(QStringLiteral("Excluir")));
+    ASSERT_EQ(boxes.failures().size(), 1);
+    EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("não pôde ser apagada"))) << boxes.failures().first().toStdString();
+    EXPECT_EQ(column(5, "NOME").toString(), QStringLiteral("EVA"));
+    EXPECT_EQ(FindClientPhoto(5), ClientPhotoPath(5));
+}
+
+TEST_F(ClientScreens, SearchIgnoresAccentsAsTheReceptionTypes)
+{
+    for (const auto &[code, name] : {std::pair{1, "JÉSSICA DA CONCEIÇÃO"}, std::pair{2, "JESSE"}, std::pair{3, "ANA"}})
+        add(code, QString::fromUtf8(name));
+    ClientSearch search(mainDb());
+    QStringList found;
+    ModalWatch typing("orlena::ClientSearch", [&](QWidget *w) {
+        auto *s = static_cast<ClientSearch *>(w);
+        TypeInto(s->searchEdit(), QStringLiteral("jess"));
+        for (int i = 0; i < s->rows()->rowCount(); ++i)
+            found << s->rows()->cell(i, 1);
+        QTest::keyClick(s->searchEdit(), Qt::Key_Return);
+    });
+    search.exec();
+    EXPECT_EQ(found, (QStringList{QString::fromUtf8("JÉSSICA DA CONCEIÇÃO"), QStringLiteral("JESSE")}));
+    EXPECT_EQ(search.chosenCode(), QStringLiteral("1"));
 }
 
 TEST_F(ClientScreens, APhotoFolderThatCannotBeReadIsToldOnceAtOpening)

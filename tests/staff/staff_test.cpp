@@ -5,6 +5,7 @@
 #include "platform/sql.h"
 #include "staff/photos.h"
 #include "staff/staffscreens.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -249,7 +250,7 @@ TEST_F(Staff, TheStaffListHandsBackTheChosenCode)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("8 BEATRIZ"), QStringLiteral("9 MARCOS"), QStringLiteral("7 ZULEICA")}));
 }
 
-TEST_F(Staff, NovoOnAnEmptyTableCreatesTheFirstProfessionalAndConfirmStoresWhatWasTyped)
+TEST_F(Staff, NovoPutsTheCursorInTheNameAndConfirmCreatesTheProfessionalWithWhatWasTyped)
 {
     StaffRegistry screen(session);
     screen.show();
@@ -259,17 +260,19 @@ TEST_F(Staff, NovoOnAnEmptyTableCreatesTheFirstProfessionalAndConfirmStoresWhatW
     EXPECT_FALSE(screen.field(QStringLiteral("NOME"))->isEnabled()); // nobody to type for yet
     EXPECT_TRUE(screen.photo()->isHidden());
 
+    // "Novo": the next code is there and the cursor is in "Profissional"; the name is typed at
+    // once, into whatever has the cursor, and no question takes its letters.
+    MessageBoxes boxes;
     QTest::mouseClick(screen.button(QStringLiteral("Novo")), Qt::LeftButton);
-    EXPECT_TRUE(screen.isVisible()); // leaving the empty code field is no reason to close
+    EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
-    EXPECT_EQ(screen.focusWidget(), screen.codeField());
-
-    MessageBoxes boxes({QStringLiteral("S")});
-    QTest::keyClick(screen.codeField(), Qt::Key_Return);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Não cadastrado - Deseja cadastrar ?")});
-    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("VENDEDOR")), 1);
-    EXPECT_TRUE(column(1, "NOME").isNull());
-    boxes.clear();
+    ASSERT_EQ(QApplication::focusWidget(), screen.field(QStringLiteral("NOME")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nadia"));
+    EXPECT_EQ(screen.field(QStringLiteral("NOME"))->text(), QStringLiteral("NADIA"));
+    EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_FALSE(screen.photoButton()->isEnabled()); // a photograph once the professional is on file
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("VENDEDOR")), 0); // made when it is confirmed
 
     // Enter walks the fields in order; a "." in an amount becomes the decimal comma.
     const struct {
@@ -332,6 +335,63 @@ TEST_F(Staff, NovoOnAnEmptyTableCreatesTheFirstProfessionalAndConfirmStoresWhatW
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(column(1, "CIDADE").toString(), QStringLiteral("SANTOS"));
     EXPECT_EQ(column(1, "FONE").toString(), QStringLiteral("(11) 4444-0000"));
+}
+
+TEST_F(Staff, AnUnknownCodeIsAskedAboutAndLettersTypedIntoTheQuestionNeverAnswerIt)
+{
+    add(1, QStringLiteral("ANA"));
+    StaffRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QStringList questions;
+    bool openAfterTyping = false;
+    ModalWatch box("orlena::MessageBoxDialog", [&](QWidget *w) {
+        auto *b = static_cast<MessageBoxDialog *>(w);
+        questions << b->messageLabel()->text();
+        // The receptionist goes on typing the name: "NOVA ATENDENTE" answers nothing.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NOVA ATENDENTE"));
+        openAfterTyping = b->isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on "Sim", which has the focus
+    });
+    TypeInto(screen.codeField(), QStringLiteral("7"));
+    QTest::keyClick(screen.codeField(), Qt::Key_Return);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Não cadastrado - Deseja cadastrar ?")});
+    EXPECT_TRUE(openAfterTyping);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("VENDEDOR")), 2);
+    EXPECT_EQ(screen.currentCode().toInt(), 7);
+    EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000007"));
+    EXPECT_EQ(screen.focusWidget(), screen.field(QStringLiteral("NOME")));
+    EXPECT_TRUE(screen.field(QStringLiteral("NOME"))->text().isEmpty());
+}
+
+TEST_F(Staff, NegativeSalariesAndDeductionsAreRefused)
+{
+    add(4, QStringLiteral("BIA"));
+    StaffRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    for (const auto &[name, caption] : {std::pair{"SALARIO", "Salario"}, std::pair{"ALUGUEL", "Total Materiais"}}) {
+        SCOPED_TRACE(name);
+        QLineEdit *amount = screen.field(QLatin1String(name));
+        TypeInto(amount, QStringLiteral("-1500.5"));
+        MessageBoxes boxes;
+        QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("O campo \"%1\" não aceita valor negativo (foi digitado -1500,50).")
+                                               .arg(QString::fromUtf8(caption))});
+        EXPECT_EQ(screen.focusWidget(), amount);
+        EXPECT_TRUE(column(4, name).isNull());
+        TypeInto(amount, QStringLiteral("0"));
+    }
+    MessageBoxes boxes;
+    QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("   Arquivo Atualizado...     ")});
+    EXPECT_DOUBLE_EQ(column(4, "SALARIO").toDouble(), 0.0);
+    // The same rule for a professional made by other tools.
+    StaffValues v;
+    v.name = QStringLiteral("CAIO");
+    v.salary = -10;
+    EXPECT_THROW(CreateStaffMember(conns(), 9, v), InputRefused);
+    EXPECT_FALSE(column(9, "NOME").isValid());
 }
 
 TEST_F(Staff, UnreadableDatesAndAmountsAreRefusedWithAMessageAndNothingIsStored)
@@ -430,7 +490,7 @@ TEST_F(Staff, TheCodeFieldMovesDeletesSearchesAndClosesOnLetters)
     QTest::mouseClick(screen.button(QStringLiteral("Anterior")), Qt::LeftButton);
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000002"));
 
-    // Excluir asks; the next professional takes the place; the photograph stays on file.
+    // Excluir asks; the next professional takes the place; the photograph goes with the professional.
     MessageBoxes boxes({QStringLiteral("N"), QStringLiteral("S")});
     QTest::mouseClick(screen.button(QStringLiteral("Excluir")), Qt::LeftButton);
     EXPECT_TRUE(column(2, "NOME").isValid());
@@ -438,7 +498,7 @@ TEST_F(Staff, TheCodeFieldMovesDeletesSearchesAndClosesOnLetters)
     EXPECT_EQ(boxes.texts, QStringList(2, QStringLiteral("Deseja Excluir Este Registro ?")));
     EXPECT_FALSE(column(2, "NOME").isValid());
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000005"));
-    EXPECT_EQ(photoRows(StaffPhotoKey(2)), 1);
+    EXPECT_EQ(photoRows(StaffPhotoKey(2)), 0);
     boxes.clear();
 
     // Pesquisa: the chosen professional is brought up.
@@ -602,6 +662,89 @@ TEST_F(Staff, ThePhotographIsReplacedOnlyOnceANewPictureIsConfirmed)
     EXPECT_TRUE(Near(Centre(shownPhoto(screen)), Qt::blue));
     EXPECT_EQ(shownPhoto(screen).size(), QSize(183, 165));
     EXPECT_FALSE(screen.photo()->isHidden());
+}
+
+TEST_F(Staff, ThePhotographIsRemovedWhenTheRemovalIsConfirmed)
+{
+    add(5, QStringLiteral("DORA"));
+    StorePhoto(conns(), StaffPhotoKey(5), Solid(Qt::red, 40, 40));
+    StaffRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_FALSE(screen.photo()->isHidden());
+
+    // Each round: "Localiza imagem", the file dialog cancelled, the question answered, then the
+    // given button.
+    const auto round = [&](const QString &answer, const QString &finally) {
+        QStringList asked;
+        bool confirmable = false;
+        bool frameEmpty = false;
+        ModalWatch capture("orlena::PhotoCapture", [&](QWidget *w) {
+            auto *dlg = static_cast<PhotoCapture *>(w);
+            ModalWatch files("QFileDialog", [](QWidget *f) { static_cast<QDialog *>(f)->reject(); });
+            MessageBoxes boxes({answer});
+            QTest::mouseClick(dlg->button(QStringLiteral("Localiza imagem")), Qt::LeftButton);
+            asked = boxes.texts;
+            confirmable = dlg->button(QStringLiteral("Confirmar"))->isEnabled();
+            frameEmpty = dlg->findChild<QLabel *>(QStringLiteral("imagem"))->pixmap().isNull();
+            QTest::mouseClick(dlg->button(finally), Qt::LeftButton);
+        });
+        QTest::mouseClick(screen.photoButton(), Qt::LeftButton);
+        EXPECT_EQ(capture.seen(), 1);
+        EXPECT_FALSE(capture.leftOpen());
+        EXPECT_EQ(asked.size(), 1);
+        if (!asked.isEmpty())
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("Deseja remover a foto atual?"))) << asked.first().toStdString();
+        return std::pair{confirmable, frameEmpty};
+    };
+
+    // "Não": nothing to confirm, the photograph stays.
+    EXPECT_EQ(round(QStringLiteral("N"), QStringLiteral("Fechar")), std::pair(false, false));
+    EXPECT_EQ(photoRows(StaffPhotoKey(5)), 1);
+    // "Sim" and then "Fechar": the frame was emptied, nothing was removed.
+    EXPECT_EQ(round(QStringLiteral("S"), QStringLiteral("Fechar")), std::pair(true, true));
+    EXPECT_EQ(photoRows(StaffPhotoKey(5)), 1);
+    EXPECT_FALSE(screen.photo()->isHidden());
+    // "Sim" and "Confirmar": removed, and the registry shows none.
+    EXPECT_EQ(round(QStringLiteral("S"), QStringLiteral("Confirmar")), std::pair(true, true));
+    EXPECT_EQ(photoRows(StaffPhotoKey(5)), 0);
+    EXPECT_TRUE(screen.photo()->isHidden());
+}
+
+TEST_F(Staff, AProfessionalsPhotographGoesWithTheProfessionalAndNeverShowsOnTheNextHolderOfTheCode)
+{
+    add(5, QStringLiteral("DORA"));
+    add(6, QStringLiteral("EVA"));
+    StorePhoto(conns(), StaffPhotoKey(5), Solid(Qt::red, 40, 40));
+    StorePhoto(conns(), StaffPhotoKey(6), Solid(Qt::green, 40, 40));
+    // A photograph an older program left behind when it deleted professional 8.
+    StorePhoto(conns(), StaffPhotoKey(8), Solid(Qt::blue, 40, 40));
+    StaffRegistry screen(session);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_EQ(screen.currentCode().toInt(), 5);
+    {
+        MessageBoxes boxes({QStringLiteral("S")});
+        QTest::mouseClick(screen.button(QStringLiteral("Excluir")), Qt::LeftButton);
+    }
+    EXPECT_FALSE(column(5, "NOME").isValid());
+    EXPECT_EQ(photoRows(StaffPhotoKey(5)), 0);
+    EXPECT_EQ(photoRows(StaffPhotoKey(6)), 1);
+    EXPECT_EQ(screen.currentCode().toInt(), 6);
+
+    // Code 5 given again, and code 8: the new professionals have no photograph.
+    for (int code : {5, 8}) {
+        SCOPED_TRACE(code);
+        MessageBoxes boxes({QStringLiteral("S")});
+        TypeInto(screen.codeField(), QString::number(code));
+        QTest::keyClick(screen.codeField(), Qt::Key_Return);
+        EXPECT_EQ(screen.currentCode().toInt(), code);
+        EXPECT_TRUE(screen.photo()->isHidden());
+        EXPECT_EQ(photoRows(StaffPhotoKey(code)), 0);
+    }
+    // A creation refused (the code is taken) leaves that professional's photograph alone.
+    EXPECT_THROW(CreateStaffMember(conns(), 6, StaffValues{}), CodeTaken);
+    EXPECT_EQ(photoRows(StaffPhotoKey(6)), 1);
 }
 
 // Databases whose writes the server refuses, to see failures reported as the server words them.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace orlena;
 using namespace orlena::test;
@@ -141,6 +142,21 @@ TEST_F(Kits, NovoKitTakesANewCodeAndRefusesOneInUse)
     EXPECT_EQ(boxes.notices().last(), QStringLiteral("O campo \"Valor\" deve conter um número (por exemplo 12,50)."));
     EXPECT_EQ(editor.focusWidget(), editor.field(QStringLiteral("VALOT")));
     EXPECT_DOUBLE_EQ(stored("VALOT").toDouble(), 45.9);
+
+    // A value below zero and a commission beyond 100 % are said too, and nothing is stored.
+    for (const auto &[column, typed, told] :
+         {std::tuple{"VALOT", "-10.5", "O campo \"Valor\" não aceita valor negativo (foi digitado -10,50)."},
+          std::tuple{"COMISSAO", "150", "O campo \"Comiisao\" é um percentual: deve estar entre 0 e 100 (foi digitado 150,00)."}}) {
+        SCOPED_TRACE(column);
+        TypeInto(editor.field(QStringLiteral("VALOT")), QStringLiteral("45,90"));
+        TypeInto(editor.field(QLatin1String(column)), QLatin1String(typed));
+        click(editor.button(QStringLiteral("confirmaKit")));
+        EXPECT_EQ(boxes.notices().last(), QString::fromUtf8(told));
+        EXPECT_EQ(editor.focusWidget(), editor.field(QLatin1String(column)));
+        EXPECT_DOUBLE_EQ(stored("VALOT").toDouble(), 45.9);
+        EXPECT_DOUBLE_EQ(stored("COMISSAO").toDouble(), 30);
+        TypeInto(editor.field(QLatin1String(column)), column == std::string("VALOT") ? QStringLiteral("45,90") : QStringLiteral("30"));
+    }
 }
 
 TEST_F(Kits, LeavingTheNewCodeEmptyClosesTheEditorWithoutMakingAKit)

@@ -155,6 +155,66 @@ TEST_F(Products, ListAndNavigationFollowTheCodesComparedAsText)
     EXPECT_EQ(screen.field(QStringLiteral("NOME"))->text(), QStringLiteral("ITEM A10"));
 }
 
+TEST_F(Products, ARowClickedWhereTheListCutsItOffIsTheRowHighlightedAndEdited)
+{
+    for (int i = 1; i <= 30; ++i)
+        add(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("PRODUTO %1").arg(i));
+    ProductRegistry screen(session);
+    open(screen);
+    QTableView *list = screen.list();
+    // The first line the list shows only in part, at its bottom edge.
+    const int height = list->viewport()->height();
+    int cut = -1;
+    for (int r = 0; r < screen.listRows()->rowCount() && cut < 0; ++r) {
+        const QRect rect = list->visualRect(screen.listRows()->index(r, 1));
+        if (rect.top() < height - 3 && rect.bottom() >= height)
+            cut = r;
+    }
+    if (cut < 0) {
+        // No line happens to be cut at this height: make the list end half way through one.
+        const int rowHeight = list->rowHeight(0);
+        list->setFixedHeight(list->height() - height % rowHeight + rowHeight / 2);
+        QTest::qWait(20);
+        const int h = list->viewport()->height();
+        for (int r = 0; r < screen.listRows()->rowCount() && cut < 0; ++r) {
+            const QRect rect = list->visualRect(screen.listRows()->index(r, 1));
+            if (rect.top() < h - 3 && rect.bottom() >= h)
+                cut = r;
+        }
+    }
+    ASSERT_GE(cut, 0);
+    const QString clicked = screen.listRows()->cell(cut, 0);
+    const QRect rect = list->visualRect(screen.listRows()->index(cut, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.center().x(), rect.top() + 2));
+    QTest::qWait(50);
+
+    // The line clicked is the one highlighted, and the product in the editor.
+    EXPECT_EQ(screen.field(QStringLiteral("CODIGO"))->text(), clicked);
+    EXPECT_EQ(list->currentIndex().row(), cut);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), cut);
+    // Once the click is over, the whole line is in view.
+    EXPECT_LE(list->visualRect(screen.listRows()->index(cut, 1)).bottom(), list->viewport()->height());
+
+    // What is typed and confirmed goes to that product.
+    TypeInto(screen.field(QStringLiteral("NOME")), QStringLiteral("PRODUTO CLICADO"));
+    QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(column(clicked, "NOME").toString(), QStringLiteral("PRODUTO CLICADO"));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NOME = 'PRODUTO CLICADO'")).toInt(), 1);
+    EXPECT_EQ(screen.listRows()->cell(list->currentIndex().row(), 1), QStringLiteral("PRODUTO CLICADO"));
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().first().row(), list->currentIndex().row());
+
+    // The arrow keys in the list still bring the next line into view.
+    list->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    const int row = list->currentIndex().row();
+    EXPECT_EQ(screen.field(QStringLiteral("CODIGO"))->text(), screen.listRows()->cell(row, 0));
+    EXPECT_LE(list->visualRect(screen.listRows()->index(row, 1)).bottom(), list->viewport()->height());
+}
+
 TEST_F(Products, ConfirmStoresWhatWasTypedInCapitalsAndOnlyWhenSomethingChanged)
 {
     InsertRow(mainDb(), QStringLiteral("TIPOS"), {{"ID", 1}, {"CODIGO", 7}, {"NOME", QStringLiteral("TINTURA")}});
@@ -370,6 +430,135 @@ TEST_F(Products, FailuresHalfWayLeaveEverythingAsItWasAndAreShownWithTheServersT
     EXPECT_TRUE(boxes.failures().first().contains(QStringLiteral("GeraID")));
     EXPECT_EQ(CountRows(db, QStringLiteral("PRODUTOS")), 1);
     EXPECT_EQ(screen.field(QStringLiteral("CODIGO"))->text(), QStringLiteral("7"));
+}
+
+TEST_F(Products, NegativePricesAndCostsAndCommissionsOutsideAPercentageAreRefused)
+{
+    add(QStringLiteral("1"), QStringLiteral("ESCOVA"), 5.0, 30.0);
+    ProductRegistry screen(session);
+    open(screen);
+    const struct {
+        const char *column;
+        const char *typed;
+        const char *told;
+        const char *before;
+    } cases[] = {{"VALOR", "-10.50", "O campo \"Valor do Prod/Serv\" não aceita valor negativo (foi digitado -10,50).", "30,00"},
+                 {"CUSTO", "-1", "O campo \"Custo do Produto\" não aceita valor negativo (foi digitado -1,00).", "5,00"},
+                 {"PESO", "150", "O campo \"Comissao do serviço (func)\" é um percentual: deve estar entre 0 e 100 "
+                                 "(foi digitado 150,00).", ""},
+                 {"PESO", "-5", "O campo \"Comissao do serviço (func)\" é um percentual: deve estar entre 0 e 100 "
+                                "(foi digitado -5,00).", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit *field = screen.field(QLatin1String(c.column));
+        TypeInto(field, QLatin1String(c.typed));
+        MessageBoxes boxes;
+        QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(screen.focusWidget(), field);
+        EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "VALOR").toDouble(), 30.0);
+        EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "CUSTO").toDouble(), 5.0);
+        EXPECT_TRUE(column(QStringLiteral("1"), "PESO").isNull());
+        field->setText(QLatin1String(c.before));
+    }
+    // The edges are amounts like any other.
+    TypeInto(screen.field(QStringLiteral("PESO")), QStringLiteral("100"));
+    TypeInto(screen.field(QStringLiteral("VALOR")), QStringLiteral("0"));
+    MessageBoxes boxes;
+    QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "PESO").toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "VALOR").toDouble(), 0.0);
+
+    // Products made by other tools follow the same rule.
+    NewProduct p;
+    p.name = QStringLiteral("TESOURA");
+    p.price = -1;
+    EXPECT_THROW(CreateProduct(conns(), p), InputRefused);
+    p.price = 1;
+    p.commission = 101;
+    EXPECT_THROW(CreateProduct(conns(), p), InputRefused);
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("PRODUTOS")), 1);
+}
+
+TEST_F(Products, TheLookupIgnoresAccents)
+{
+    add(QStringLiteral("1"), QString::fromUtf8("ESCOVAÇÃO"));
+    add(QStringLiteral("2"), QString::fromUtf8("HIDRATAÇÃO"));
+    add(QStringLiteral("3"), QStringLiteral("ESCOVA"));
+    const auto names = [](const QList<LookupRow> &rows) {
+        QStringList list;
+        for (const LookupRow &r : rows)
+            list << r.name;
+        return list;
+    };
+    EXPECT_EQ(names(LookupItems(mainDb(), ItemKind::Products, QStringLiteral("escovacao"), 20)),
+              QStringList{QString::fromUtf8("ESCOVAÇÃO")});
+    EXPECT_EQ(names(LookupItems(mainDb(), ItemKind::Products, QStringLiteral("ACAO"), 20)),
+              (QStringList{QString::fromUtf8("ESCOVAÇÃO"), QString::fromUtf8("HIDRATAÇÃO")}));
+    EXPECT_EQ(names(LookupItems(mainDb(), ItemKind::Products, QString::fromUtf8("escovaç"), 20)),
+              QStringList{QString::fromUtf8("ESCOVAÇÃO")});
+    InsertRow(mainDb(), QStringLiteral("KITMASTER"),
+              {{"ID", AllocateId(conns(), QStringLiteral("KITMASTER"))}, {"CODIGO", QStringLiteral("K1")},
+               {"NOME", QString::fromUtf8("COMBINAÇÃO NOIVA")}});
+    EXPECT_EQ(names(LookupItems(mainDb(), ItemKind::Kits, QStringLiteral("combinacao"), 20)),
+              QStringList{QString::fromUtf8("COMBINAÇÃO NOIVA")});
+
+    // In the dialog, as typed.
+    ModalWatch lookup("orlena::ProductLookup", [](QWidget *w) {
+        auto *l = static_cast<ProductLookup *>(w);
+        TypeInto(l->searchEdit(), QStringLiteral("hidrata"));
+        QTest::keyClick(l->searchEdit(), Qt::Key_Return);
+        QTest::keyClick(l->grid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ProductLookup::choose(mainDb()), QStringLiteral("2"));
+}
+
+TEST_F(Products, APriceAnotherDeskChangedMeanwhileIsKeptOrStoredOverAsTheOperatorChooses)
+{
+    const int id = add(QStringLiteral("1"), QStringLiteral("ESCOVA"), 5.0, 30.0);
+    Connections other(QStringLiteral("desk2/"));
+    other.setTarget(dbs().target());
+    ASSERT_FALSE(other.open(StartOrder).has_value());
+    ProductRegistry screen(session);
+    open(screen);
+    // The other desk stores a new price after this one showed the product.
+    const ColumnValues read = *LoadProduct(other.db(Db::Main), id);
+    ColumnValues price = read;
+    for (ColumnValue &c : price)
+        if (c.column == QLatin1String("VALOR"))
+            c.value = 35.0;
+    SaveProductChanges(other.db(Db::Main), id, read, price);
+
+    TypeInto(screen.field(QStringLiteral("VALOR")), QStringLiteral("32"));
+    TypeInto(screen.field(QStringLiteral("NOME")), QStringLiteral("escova grande"));
+    {
+        MessageBoxes boxes({QStringLiteral("N")});
+        QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Valor do Prod/Serv: na outra estação \"35,00\", nesta \"32,00\"")))
+            << boxes.texts.first().toStdString();
+    }
+    // The other desk's price stays; this desk's other change is stored.
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "VALOR").toDouble(), 35.0);
+    EXPECT_EQ(column(QStringLiteral("1"), "NOME").toString(), QStringLiteral("ESCOVA GRANDE"));
+    EXPECT_EQ(screen.field(QStringLiteral("VALOR"))->text(), QStringLiteral("35,00"));
+
+    SaveProductChanges(other.db(Db::Main), id, *LoadProduct(other.db(Db::Main), id), price = [&] {
+        ColumnValues p = *LoadProduct(other.db(Db::Main), id);
+        for (ColumnValue &c : p)
+            if (c.column == QLatin1String("VALOR"))
+                c.value = 36.0;
+        return p;
+    }());
+    TypeInto(screen.field(QStringLiteral("VALOR")), QStringLiteral("33"));
+    {
+        MessageBoxes boxes({QStringLiteral("S")});
+        QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("1"), "VALOR").toDouble(), 33.0);
+    other.closeAll();
 }
 
 TEST_F(Products, LocalizarShowsTheProductChosenInTheLookup)

@@ -71,6 +71,15 @@ TEST_F(Suppliers, NovoOffersTheNextCodeAndAnUnknownCodeIsCreatedAtOnce)
         EXPECT_EQ(screen.codeField()->text(), QStringLiteral("0"));
         EXPECT_EQ(screen.focusWidget(), screen.codeField());
     }
+
+    // A code below zero is said, not turned into 0 unseen; nothing is created.
+    boxes.clear();
+    TypeInto(screen.codeField(), QStringLiteral("-5"));
+    QTest::keyClick(screen.codeField(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("O código do fornecedor deve ser maior que zero.")});
+    EXPECT_EQ(screen.focusWidget(), screen.codeField());
+    EXPECT_NE(screen.codeField()->text(), QStringLiteral("0"));
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("FORNECEDOR")), 4);
 }
 
 TEST_F(Suppliers, TypedFieldsAreStoredInCapitalsAndOnlyWhenChanged)

@@ -135,12 +135,6 @@ TEST(MessageBox, KeyboardAnswers)
     };
     const QString text = QStringLiteral("Confirma o fechamento do caixa?");
     const Case cases[] = {
-        {"S in question", "2", [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_S); }, "S"},
-        {"N in question", "2", [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_N); }, "N"},
-        {"shifted N in question", "2",
-         [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_N, Qt::ShiftModifier); }, "N"},
-        {"O in notice", "1", [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_O); }, "S"},
-        {"S in notice", "1", [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_S); }, "S"},
         {"Return on initial focus", "2",
          [](MessageBoxDialog *b) { QTest::keyClick(keyTarget(b), Qt::Key_Return); }, "S"},
         {"Enter on Não after moving focus", "2",
@@ -163,20 +157,26 @@ TEST(MessageBox, KeyboardAnswers)
     }
 }
 
-TEST(MessageBox, LettersThatAreNotAnswersAreIgnored)
+TEST(MessageBox, TypedCharactersNeverAnswer)
 {
-    // N means nothing in a notice and Ctrl+S is not a plain S: the box must stay open until the
-    // safety timer closes it.
+    // The buttons have no mnemonic: someone typing a name when the box comes up ("NOME", "SILVA",
+    // "ANA MARIA") must find the box still open, whatever letter, digit or blank came first.
     struct Case {
         const char *name;
         const char *kind;
-        Qt::Key key;
+        QString typed;
         Qt::KeyboardModifiers modifiers;
     };
     const Case cases[] = {
-        {"N in notice", "1", Qt::Key_N, Qt::NoModifier},
-        {"O in question", "2", Qt::Key_O, Qt::NoModifier},
-        {"Ctrl+S in question", "2", Qt::Key_S, Qt::ControlModifier},
+        {"N in question", "2", QStringLiteral("N"), Qt::NoModifier},
+        {"S in question", "2", QStringLiteral("S"), Qt::NoModifier},
+        {"shifted N in question", "2", QStringLiteral("N"), Qt::ShiftModifier},
+        {"a name with a blank in question", "2", QStringLiteral("ANA MARIA"), Qt::NoModifier},
+        {"digits in question", "2", QStringLiteral("12"), Qt::NoModifier},
+        {"Ctrl+S in question", "2", QStringLiteral("S"), Qt::ControlModifier},
+        {"O in notice", "1", QStringLiteral("O"), Qt::NoModifier},
+        {"S in notice", "1", QStringLiteral("S"), Qt::NoModifier},
+        {"a blank in notice", "1", QStringLiteral(" "), Qt::NoModifier},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +184,10 @@ TEST(MessageBox, LettersThatAreNotAnswersAreIgnored)
         const QString text = QStringLiteral("Texto da mensagem");
         const BoxRun run = runBox(QStringLiteral("Teste"), text, QString::fromLatin1(c.kind), QString(),
                                   [&](MessageBoxDialog *box) {
-                                      QTest::keyClick(keyTarget(box), c.key, c.modifiers);
+                                      for (QChar ch : c.typed) {
+                                          QWidget *target = keyTarget(box);
+                                          QTest::keyClick(target, ch.toLatin1(), c.modifiers);
+                                      }
                                       stillOpen = box->isVisible();
                                       box->reject();
                                   });
