@@ -8,6 +8,7 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,16 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
+
+// Keeps a picture of the widget when ORLENA_SCREENSHOTS names a folder.
+void Keep(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
 // A desk: its own connections to the server, its operator and, when asked, its registry screen.
 struct Desk {
@@ -127,6 +138,7 @@ TEST_F(ClientDesks, NovoOnBothDesksNeverLeavesAnotherClientBesideTheNewCode)
     for (const char *c : {"NOME", "CIDADE", "OPERADOR"})
         EXPECT_EQ(screenB.field(QLatin1String(c))->text(), QString()) << c;
     EXPECT_TRUE(screenB.memo()->toPlainText().isEmpty());
+    Keep(&screenB, "clientes-codigo-tomado");
     // Nothing to type into until a client is on screen.
     EXPECT_FALSE(screenB.field(QStringLiteral("NOME"))->isEnabled());
 
@@ -304,12 +316,18 @@ TEST_F(ClientDesks, TheRegistryAsksWhoseValueStaysAndShowsWhatIsStored)
     confirm(*a);
     typeCity(*b, QStringLiteral("CIDADE B"));
     {
-        MessageBoxes boxes({QStringLiteral("N")});
+        QStringList texts;
+        ModalWatch answer("orlena::MessageBoxDialog", [&](QWidget *w) {
+            auto *box = static_cast<MessageBoxDialog *>(w);
+            texts << box->messageLabel()->text();
+            Keep(box, "clientes-conflito");
+            QTest::mouseClick(box->leftButton(), Qt::LeftButton); // "Não"
+        });
         confirm(*b);
-        ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("Outra estação alterou este cadastro")));
-        EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Cidade: na outra estação \"CIDADE A\", nesta \"CIDADE B\"")))
-            << boxes.texts.first().toStdString();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.first().startsWith(QStringLiteral("Outra estação alterou este cadastro")));
+        EXPECT_TRUE(texts.first().contains(QStringLiteral("Cidade: na outra estação \"CIDADE A\", nesta \"CIDADE B\"")))
+            << texts.first().toStdString();
     }
     EXPECT_EQ(column(2, "CIDADE").toString(), QStringLiteral("CIDADE A"));
     EXPECT_EQ(screenB.field(QStringLiteral("CIDADE"))->text(), QStringLiteral("CIDADE A"));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,16 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
+
+// Keeps a picture of the widget when ORLENA_SCREENSHOTS names a folder.
+void Keep(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
 class Products : public LocalDbTest {
 protected:
@@ -194,6 +205,7 @@ TEST_F(Products, ARowClickedWhereTheListCutsItOffIsTheRowHighlightedAndEdited)
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), cut);
+    Keep(&screen, "produtos-lista");
     // Once the click is over, the whole line is in view.
     EXPECT_LE(list->visualRect(screen.listRows()->index(cut, 1)).bottom(), list->viewport()->height());
 
