@@ -25,8 +25,10 @@
 #include "stock/supplierlistscreen.h"
 #include "stock/kitscreens.h"
 #include "stock/productscreens.h"
+#include "staff/commissionscreens.h"
 #include "staff/groupscreen.h"
 #include "staff/staffscreens.h"
+#include "staff/voucherscreens.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/messagebox.h"
@@ -228,6 +230,9 @@ void MainWindow::bindActions()
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));
     addScreen<GroupScreen>(QStringLiteral("groups"));
+    addScreen<CommissionScreen>(QStringLiteral("commissions"));
+    addScreen<VoucherScreen>(QStringLiteral("vouchers"));
+    addScreen<StaffStatementScreen>(QStringLiteral("staffcard"));
     addScreen<ProductListScreen>(QStringLiteral("productlist"));
     addScreen<PriceTableScreen>(QStringLiteral("pricetable"));
     addScreen<StockPrintScreen>(QStringLiteral("stockprint"));

@@ -63,11 +63,6 @@ QString withoutTrailingBlanks(const QString &text)
 
 } // namespace
 
-QString WrongDateText()
-{
-    return QStringLiteral("|        Data Incorreta....       |");
-}
-
 // --- Birthdays -------------------------------------------------------------------------------
 
 QString BirthdayMonthText(const QString &typed)

@@ -3,6 +3,7 @@
 // coming, the whole client list, and the e-mail addresses to paste into a mail program. Each
 // builds its rows as plain values and the page report (or the text) the screens show and
 // `orlena-admin report` writes.
+#include "common/dates.h"
 #include "report/output.h"
 
 #include <QDate>
@@ -71,8 +72,5 @@ report::Output AllEmails(const QSqlDatabase &main);
 // (VALIDADE) falls from `from` to `to`: a client without an address gives a lone ";", a code no
 // client has gives nothing.
 report::Output DueEmails(const QSqlDatabase &main, const QSqlDatabase &history, const QDate &from, const QDate &to);
-
-// The notice a date field that holds no date gets.
-QString WrongDateText();
 
 } // namespace orlena

@@ -138,4 +138,9 @@ int DatePart(int which, const QDate &date)
     }
 }
 
+QString WrongDateText()
+{
+    return QStringLiteral("|        Data Incorreta....       |");
+}
+
 } // namespace orlena

@@ -21,6 +21,9 @@ std::optional<QDate> ParseDateText(const QString &text);
 // two digit year and the year of a day/month text).
 std::optional<QDate> ParseDateText(const QString &text, int currentYear);
 
+// The notice a date field that holds no date gets: "|        Data Incorreta....       |".
+QString WrongDateText();
+
 // The date as the program shows it: "dd/mm/yy".
 QString ShortDateText(const QDate &date);
 

@@ -43,6 +43,10 @@ public:
     Money times(double quantity) const;
     // percent % of this amount, rounded half away from zero to the cent.
     Money percentOf(double percent) const;
+    // thenPercent % of percent % of this amount, rounded to the cent once, at the end: a
+    // commission on a net value as the reports compute it, the net itself never rounded first.
+    // Throws std::domain_error for a percentage beyond 100.000 % either way.
+    Money percentOf(double percent, double thenPercent) const;
 
     constexpr bool isZero() const { return m_cents == 0; }
     constexpr Money operator-() const { return FromCents(-m_cents); }

@@ -226,6 +226,11 @@ QStringList TableStatements(const TableDef &t)
         if (!leading.contains(QLatin1String(c.name)) && indexedColumns().contains(QLatin1String(c.name))
             && c.type != ColumnType::TextBlob)
             sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
+    // The indexes of several columns the program needs (one column is served by the indexes above
+    // or by the primary key).
+    for (const IndexDef &ix : NeededIndexes())
+        if (qstrcmp(ix.table, t.name) == 0 && ix.columns.size() > 1)
+            sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), QLatin1String(t.name), ix.columnList());
     return sql;
 }
 
@@ -332,13 +337,33 @@ const std::vector<IndexDef> &NeededIndexes()
     // ESTFIC.ID: the list of clients who stopped coming fetches each one's last movement by ID
     // (the table's primary key in new databases). AGENDA.DATA: every desk reads a whole day of
     // appointments at each change (served by the unique index of the slots where there is one).
-    static const std::vector<IndexDef> list{{"ESTFIC", "ID"}, {"AGENDA", "DATA"}};
+    // SERVICO (CODIGO, CAIXA): the commission report and its corrections take one professional's
+    // rows of a range of cash sessions out of every sale line ever closed.
+    static const std::vector<IndexDef> list{{"ESTFIC", {"ID"}}, {"AGENDA", {"DATA"}}, {"SERVICO", {"CODIGO", "CAIXA"}}};
     return list;
+}
+
+QString IndexDef::columnList() const
+{
+    QStringList names;
+    for (const char *c : columns)
+        names << QLatin1String(c);
+    return names.join(QStringLiteral(", "));
+}
+
+QString IndexDef::label() const
+{
+    if (columns.size() == 1)
+        return QLatin1String(table) + QLatin1Char('.') + QLatin1String(columns.front());
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(table), columnList());
 }
 
 QString IndexName(const IndexDef &index)
 {
-    return QStringLiteral("IX_%1_%2").arg(QLatin1String(index.table), QLatin1String(index.column));
+    QString name = QStringLiteral("IX_") + QLatin1String(index.table);
+    for (const char *c : index.columns)
+        name += QLatin1Char('_') + QLatin1String(c);
+    return name;
 }
 
 const std::vector<UpgradeColumn> &UpgradeColumns()

@@ -79,14 +79,19 @@ const std::vector<UniqueKeyDef> &UniqueKeys();
 QString UniqueIndexName(const UniqueKeyDef &key);
 
 // Plain indexes some of the program's statements cannot do without (a list that looks up rows by
-// them thousands of times): new databases have them from their table definitions, and the start-up
-// upgrade makes them in older databases that have no index on the column.
+// them thousands of times, a report that picks one professional's rows out of a million): new
+// databases have them from their table definitions, and the start-up upgrade makes them in older
+// databases that have no index starting with those columns.
 struct IndexDef {
     const char *table;
-    const char *column;
+    std::vector<const char *> columns; // in the index's order
+    // "ESTFIC.ID", "SERVICO (CODIGO, CAIXA)": how the operator reads it.
+    QString label() const;
+    // "CODIGO, CAIXA".
+    QString columnList() const;
 };
 const std::vector<IndexDef> &NeededIndexes();
-// "IX_ESTFIC_ID".
+// "IX_ESTFIC_ID", "IX_SERVICO_CODIGO_CAIXA".
 QString IndexName(const IndexDef &index);
 
 // Columns the program adds to an existing database at start.

@@ -4,6 +4,8 @@
 #include "data/schema.h"
 #include "platform/sql.h"
 
+#include <QHash>
+
 namespace orlena {
 
 namespace {
@@ -34,15 +36,27 @@ bool livesIn(const char *table, Db which)
     return t && t->db == which;
 }
 
-// Any index, active, that starts with the column: it serves the look-ups by that column.
-bool hasIndexOn(const QSqlDatabase &db, const QString &table, const QString &column)
+// Any index, active, whose first columns are these, in this order: it serves the look-ups by
+// them.
+bool hasIndexOn(const QSqlDatabase &db, const IndexDef &index)
 {
-    return SqlValue(db, QStringLiteral("SELECT 1 FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-                                         "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-                                         "WHERE i.RDB$RELATION_NAME = ? AND s.RDB$FIELD_NAME = ? "
-                                         "AND s.RDB$FIELD_POSITION = 0 AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0"),
-                    {table, column})
-        .has_value();
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT i.RDB$INDEX_NAME AS INDICE, s.RDB$FIELD_NAME AS CAMPO "
+                                             "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
+                                             "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                             "WHERE i.RDB$RELATION_NAME = ? AND s.RDB$FIELD_POSITION < ? "
+                                             "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                                             "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"),
+                          {QLatin1String(index.table), int(index.columns.size())});
+    QStringList wanted;
+    for (const char *c : index.columns)
+        wanted << QLatin1String(c);
+    QHash<QString, QStringList> leading;
+    while (rows.next())
+        leading[rows.text("INDICE").trimmed()] << rows.text("CAMPO").trimmed();
+    for (const QStringList &l : std::as_const(leading))
+        if (l == wanted)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -145,11 +159,10 @@ UpgradeResult RunStructureUpgrade(const QSqlDatabase &db, Db which)
         if (!livesIn(ix.table, which))
             continue;
         const QString table = QLatin1String(ix.table);
-        const QString column = QLatin1String(ix.column);
-        if (hasIndexOn(db, table, column))
+        if (hasIndexOn(db, ix))
             continue;
-        RunSql(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, column));
-        result.added << QStringLiteral("%1.%2 (índice)").arg(table, column);
+        RunSql(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), table, ix.columnList()));
+        result.added << QStringLiteral("%1 (índice)").arg(ix.label());
     }
     // Accounts nobody logs in with any more would otherwise keep a readable password for ever.
     if (which == Db::Main)

@@ -56,6 +56,12 @@ TEST(Money, LineTotalsAndPercentagesRoundToTheCent)
     EXPECT_EQ(Money::FromCents(10000).percentOf(3.5).cents(), 350);
     EXPECT_EQ(Money::FromCents(9650).percentOf(40).cents(), 3860);
     EXPECT_EQ(Money::FromCents(1).percentOf(50).cents(), 1);
+    // A percentage of a percentage is rounded once: 0,30 less 5 % is 0,285 (shown 0,29), and
+    // half of that is 0,1425 (0,14), not half of 0,29.
+    EXPECT_EQ(Money::FromCents(30).percentOf(95, 50).cents(), 14);
+    EXPECT_EQ(Money::FromCents(10000).percentOf(96.5, 40).cents(), 3860);
+    EXPECT_EQ(Money::FromCents(-30).percentOf(95, 50).cents(), -14);
+    EXPECT_EQ(Money::MaxCents, Money::FromCents(Money::MaxCents).percentOf(100, 100).cents());
     EXPECT_EQ(Money::FromCents(123456).text(), QStringLiteral("1234,56"));
     EXPECT_EQ(Money::FromCents(-30).text(), QStringLiteral("-0,30"));
 }

@@ -198,9 +198,22 @@ TEST(SchemaUpgrade, BusinessCodesGetTheirUniqueIndexUnlessTheyAlreadyRepeat)
 
 TEST(SchemaUpgrade, ColumnsLookedUpByTheThousandGetAnIndexWhereTheyHaveNone)
 {
+    // The segments of the commission report's index, in their order; empty when there is none.
+    const auto commissionIndex = [](const QSqlDatabase &db) {
+        QStringList segments;
+        SqlRows rows = RunSql(db, QStringLiteral("SELECT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i "
+                                                 "ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME "
+                                                 "WHERE i.RDB$RELATION_NAME = 'SERVICO' AND i.RDB$SEGMENT_COUNT = 2 "
+                                                 "ORDER BY s.RDB$FIELD_POSITION"));
+        while (rows.next())
+            segments << rows.at(0).toString().trimmed();
+        return segments;
+    };
+    const QStringList codeThenSession{QStringLiteral("CODIGO"), QStringLiteral("CAIXA")};
     // New databases have them already (ESTFIC.ID is the primary key).
     auto fresh = TestDatabases::local(QStringLiteral("upgrade-index-new/"));
     EXPECT_TRUE(RunStructureUpgrade(fresh->main()).added.isEmpty());
+    EXPECT_EQ(commissionIndex(fresh->main()), codeThenSession);
     fresh.reset();
     // An older database has no index on its stock card: the start-up makes one, once.
     OlderDatabases older;
@@ -211,7 +224,11 @@ TEST(SchemaUpgrade, ColumnsLookedUpByTheThousandGetAnIndexWhereTheyHaveNone)
                                         "AND RDB$INDEX_NAME IN (SELECT RDB$INDEX_NAME FROM RDB$INDICES "
                                         "WHERE RDB$RELATION_NAME = 'ESTFIC')");
     EXPECT_FALSE(SqlValue(c.db(Db::Main), indexOnId).has_value());
-    EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.contains(QStringLiteral("ESTFIC.ID (índice)")));
+    EXPECT_TRUE(commissionIndex(c.db(Db::Main)).isEmpty());
+    const QStringList added = RunStructureUpgrade(c.db(Db::Main)).added;
+    EXPECT_TRUE(added.contains(QStringLiteral("ESTFIC.ID (índice)")));
+    EXPECT_TRUE(added.contains(QStringLiteral("SERVICO (CODIGO, CAIXA) (índice)")));
+    EXPECT_EQ(commissionIndex(c.db(Db::Main)), codeThenSession);
     EXPECT_EQ(SqlValue(c.db(Db::Main), indexOnId).value_or(QVariant()).toString().trimmed(), QStringLiteral("IX_ESTFIC_ID"));
     EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "cash/cashreports.h"
 #include "cash/dailyclosing.h"
 #include "clients/followup.h"
+#include "common/numberformat.h"
 #include "reportargs.h"
 #include "data/session.h"
 #include "finance/payables.h"
@@ -15,6 +16,8 @@
 #include "report/render.h"
 #include "stock/productreports.h"
 #include "stock/supplierlist.h"
+#include "staff/commissions.h"
+#include "staff/vouchers.h"
 
 #include <QSaveFile>
 #include <functional>
@@ -196,6 +199,66 @@ std::pair<int, int> CashRangeOf(const ReportArgs &args)
     return {*first, *last};
 }
 
+// --staff: the code of a professional on file.
+int StaffOf(Connections &c, const ReportArgs &args)
+{
+    if (!args.isSet("staff"))
+        throw BadOption{QStringLiteral("--staff: informe o código do funcionário.")};
+    const std::optional<int> code = args.number("staff", 0);
+    if (!code)
+        throw BadOption{QStringLiteral("--staff: o código do funcionário é um número inteiro: ") + args.value("staff")};
+    try {
+        StaffNameOrThrow(c.db(Db::Main), *code);
+    } catch (const StaffNotFound &) {
+        throw BadOption{QStringLiteral("--staff: nenhum funcionário tem o código %1.").arg(*code)};
+    }
+    return *code;
+}
+
+// A percentage or fee typed with the decimal comma (a point is read as the comma).
+double PercentOf(const ReportArgs &args, const char *option, double fallback)
+{
+    if (!args.isSet(option))
+        return fallback;
+    const std::optional<double> n =
+        ParseNumberText(QString(args.value(option).trimmed()).replace(QLatin1Char('.'), QLatin1Char(',')));
+    if (!n)
+        throw BadOption{QStringLiteral("--%1: informe um número (por exemplo 3,5): %2").arg(QLatin1String(option), args.value(option))};
+    return *n;
+}
+
+report::Output Commissions(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    CommissionChoice choice;
+    std::tie(choice.firstCash, choice.lastCash) = CashRangeOf(args);
+    choice.staffCode = StaffOf(c, args);
+    if (args.isSet("percent") && args.isSet("product-percent"))
+        throw BadOption{QStringLiteral("--percent e --product-percent não valem juntos.")};
+    choice.kind = args.isSet("product-percent") ? CommissionKind::Product : CommissionKind::Typed;
+    choice.percent = PercentOf(args, "percent", 0);
+    const QString payments = args.isSet("payments") ? args.value("payments").trimmed().toLower() : QStringLiteral("all");
+    if (payments == QLatin1String("all"))
+        choice.payments = PaymentFilter::All;
+    else if (payments == QLatin1String("card"))
+        choice.payments = PaymentFilter::Card;
+    else if (payments == QLatin1String("cash"))
+        choice.payments = PaymentFilter::Cash;
+    else
+        throw BadOption{QStringLiteral("--payments: all, card ou cash: ") + args.value("payments")};
+    choice.fee = PercentOf(args, "fee", 3.5);
+    choice.feeText = args.isSet("fee") ? QString(args.value("fee").trimmed()).replace(QLatin1Char('.'), QLatin1Char(','))
+                                       : QStringLiteral("3,5");
+    return CommissionReport(c.db(Db::Main), company, choice);
+}
+
+report::Output StaffStatementOf(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    const int staff = StaffOf(c, args);
+    const QDate from = DateOf(args, "from");
+    const QDate to = args.isSet("to") ? DateOf(args, "to") : QDate();
+    return StaffStatementReport(c.db(Db::Main), company, staff, from, to);
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -279,6 +342,10 @@ const std::vector<ReportDef> &Reports()
         {"barcode-labels", "etiquetas com código de barras de uma faixa de códigos, ou (--lines) a página\n"
                            "                  de até 15 códigos; posições de etiqueta1.INI desta estação",
          BarcodeLabels},
+        {"commissions", "comissão sobre serviço de --staff nos caixas --cash (--percent ou --product-percent,\n"
+                        "                  --payments, --fee; carta)",
+         Commissions},
+        {"staff-statement", "ficha de débito de --staff a partir de --from (até --to, se dado; carta)", StaffStatementOf},
         {"mailing-labels", "mala direta, etiquetas de endereço (--filter, --value, --height)", MailingLabels},
         {"return-labels", "etiquetas dos clientes com retorno no período (--from, --to, --height)", ReturnLabels},
         {"kits", "relatório de kits (carta)",

@@ -35,6 +35,11 @@ const OptionDef Options[] = {
     {"client", "N", "código do cliente (extrato da conta)"},
     {"open", nullptr, "extrato só com os itens em aberto"},
     {"supplier", "N", "código do fornecedor (ficha de movimento)"},
+    {"staff", "CODIGO", "código do funcionário"},
+    {"percent", "P", "percentual de comissão informado (padrão 0)"},
+    {"product-percent", nullptr, "usa o percentual de comissão de cada produto/serviço"},
+    {"payments", "all|card|cash", "tipos de pagamento: todos (padrão), cartão, dinheiro/cheque/outros"},
+    {"fee", "TAXA", "desconto/taxa do cartão em percentual (padrão 3,5)"},
 };
 } // namespace
 

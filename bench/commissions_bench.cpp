@@ -1,0 +1,167 @@
+// The commission report of one professional over 365 cash sessions, in a salon whose SERVICO
+// table holds 1,000,000 rows (ten years of 3,650 sessions, ten professionals, 5,000 clients),
+// against the bare query that reads the same rows; and the voucher balance of a professional
+// with 10,000 movements among 100,000 (embedded, databases made by the program).
+#include "benchdatabases.h"
+#include "platform/sql.h"
+#include "staff/commissions.h"
+#include "staff/vouchers.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace orlena;
+
+namespace {
+
+constexpr int Rows = 1000000;
+constexpr int Movements = 100000;
+
+// Every closing writes its comanda total (type 2, professional 0) and about nine sale lines, each
+// credited to one of ten professionals: four in seven paid in cash (1), one held on the client's
+// account (7), two by card (9). 274 rows a session.
+const char *FillSql = R"(EXECUTE BLOCK AS
+DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < 5000) DO BEGIN
+    INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (:i + 1, :i + 1, 'CLIENTE ' || :i);
+    i = i + 1;
+  END
+  i = 0;
+  WHILE (i < 10) DO BEGIN
+    INSERT INTO VENDEDOR (ID, CODIGO, NOME, ALUGUEL) VALUES (:i + 1, :i + 1, 'PROFISSIONAL ' || :i, 150);
+    i = i + 1;
+  END
+  i = 0;
+  WHILE (i < 30) DO BEGIN
+    INSERT INTO PRODUTOS (ID, CODIGO, NOME, CUSTO, PESO) VALUES (:i + 1, 'S' || :i, 'SERVICO ' || :i, 5 + :i, 30);
+    i = i + 1;
+  END
+  i = 0;
+  WHILE (i < 1000000) DO BEGIN
+    IF (MOD(i, 10) = 0) THEN
+      INSERT INTO SERVICO (ID, DATA, TIPO, VALOR, CONTROLE, CODIGO, COMANDA, CLIENTE)
+      VALUES (:i + 1, DATE '2016-01-01' + :i / 274, 2, 150, :i / 10, 0, MOD(:i / 10, 500), MOD(:i, 5000) + 1);
+    ELSE
+      INSERT INTO SERVICO (ID, DATA, TIPO, CAIXA, VALOR, COMANDA, CLIENTE, CODIGO, SERVICONOME, SERVICO, CONTROLE, COMISSAO)
+      VALUES (:i + 1, DATE '2016-01-01' + :i / 274, DECODE(MOD(:i, 7), 4, 7, 5, 9, 6, 9, 1), :i / 274 + 1,
+              20 + MOD(:i, 200) + 0.55, MOD(:i / 10, 500), MOD(:i, 5000) + 1, MOD(:i, 10) + 1,
+              'SERVICO ' || MOD(:i, 30), 'S' || MOD(:i, 30), :i / 10, MOD(:i, 5) * 10);
+    i = i + 1;
+  END
+  i = 0;
+  WHILE (i < 100000) DO BEGIN
+    IF (MOD(i, 3) = 0) THEN
+      INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, CREDITO) VALUES (:i + 1, MOD(:i, 10) + 1, DATE '2016-01-01' + :i / 30, 'DEVOLUCAO', 12.55);
+    ELSE
+      INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (:i + 1, MOD(:i, 10) + 1, DATE '2016-01-01' + :i / 30, 'VALE', 20);
+    i = i + 1;
+  END
+END)";
+
+struct Salon : bench::BenchDatabases {
+    Salon() : BenchDatabases(QStringLiteral("bench-commissions/"))
+    {
+        const QSqlDatabase db = conns->db(Db::Main);
+        RunSql(db, QLatin1String(FillSql));
+        // Fresh statistics for the indexes, as a database in use has them.
+        SqlRows indexes = RunSql(db, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME IN "
+                                                    "('SERVICO', 'VALES', 'CLIENTES', 'PRODUTOS')"));
+        QStringList names;
+        while (indexes.next())
+            names << indexes.at(0).toString().trimmed();
+        for (const QString &n : names)
+            RunSql(db, QStringLiteral("SET STATISTICS INDEX %1").arg(n));
+        if (SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM SERVICO"))->toInt() != Rows
+            || SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM VALES"))->toInt() != Movements)
+            throw DbError(QStringLiteral("the salon was not filled"));
+    }
+};
+
+std::unique_ptr<Salon> made;
+
+Salon &salon()
+{
+    if (!made)
+        made = std::make_unique<Salon>();
+    return *made;
+}
+
+CommissionChoice Year()
+{
+    CommissionChoice c;
+    c.firstCash = 1001;
+    c.lastCash = 1365;
+    c.staffCode = 3;
+    c.percent = 40;
+    return c;
+}
+
+// The same rows, every column the report reads, nothing else done.
+void RawQuery(benchmark::State &state)
+{
+    const QSqlDatabase db = salon().main();
+    const CommissionChoice c = Year();
+    for (auto _ : state) {
+        SqlRows rows = RunSql(db,
+                              QStringLiteral("SELECT ID, CAIXA, DATA, CONTROLE, COMANDA, CLIENTE, SERVICO, SERVICONOME, "
+                                             "VALOR, COMISSAO, TIPO FROM SERVICO WHERE CODIGO = ? AND CAIXA >= ? "
+                                             "AND CAIXA <= ? AND TIPO IN (1, 7, 9) ORDER BY CAIXA, ID"),
+                              {c.staffCode, c.firstCash, c.lastCash});
+        int n = 0;
+        while (rows.next()) {
+            for (const char *column : {"ID", "CAIXA", "DATA", "CONTROLE", "COMANDA", "CLIENTE", "SERVICO", "SERVICONOME",
+                                       "VALOR", "COMISSAO", "TIPO"})
+                benchmark::DoNotOptimize(rows.value(column));
+            ++n;
+        }
+        state.counters["linhas"] = n;
+    }
+}
+
+// The sheet: rows, client names, costs, figures and totals, voucher balance and rent.
+void Sheet(benchmark::State &state)
+{
+    const QSqlDatabase db = salon().main();
+    for (auto _ : state) {
+        const CommissionSheet s = ReadCommissions(db, Year());
+        state.counters["linhas"] = double(s.lines.size());
+    }
+}
+
+// What the screen waits for before the preview opens: the sheet and the pages' content.
+void Report(benchmark::State &state)
+{
+    const QSqlDatabase db = salon().main();
+    const CompanyValues company;
+    for (auto _ : state) {
+        const report::Output out = CommissionReport(db, company, Year());
+        state.counters["linhas"] = double(out.table.rows.size());
+    }
+}
+
+void VoucherBalance(benchmark::State &state)
+{
+    const QSqlDatabase db = salon().main();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StaffBalance(db, 3));
+    state.counters["movimentos"] =
+        SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = 3"))->toDouble();
+}
+
+BENCHMARK(RawQuery)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(Sheet)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(Report)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(VoucherBalance)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    made.reset();
+    return 0;
+}
