@@ -424,8 +424,10 @@ CommissionEditScreen::CommissionEditScreen(Session &session, int firstCash, int 
     // has the cursor back for the next cell.
     connect(m_confirm, &QPushButton::clicked, this, [this] { m_grid->setFocus(Qt::OtherFocusReason); });
     connect(m_release, &QPushButton::clicked, this, &CommissionEditScreen::release);
-    connect(m_rows, &ServiceRowsModel::failed, this,
-            [this](const QString &text) { ShowFailure(text, this); });
+    // Told once the cell's editor has closed: a message box over an open editor would take
+    // its focus and close it a second time.
+    connect(m_rows, &ServiceRowsModel::failed, this, [this](const QString &text) { ShowFailure(text, this); },
+            Qt::QueuedConnection);
     if (m_rows->rowCount() > 0)
         m_grid->setCurrentIndex(m_rows->index(0, 0));
     m_grid->setFocus();

@@ -167,6 +167,7 @@ VoucherScreen::VoucherScreen(Session &session, QWidget *parent) : QDialog(parent
     DecimalCommaField(m_amount);
     m_kindCaption = new QLabel(QStringLiteral("Debito"), this);
     m_kindCaption->setObjectName(QStringLiteral("tipo"));
+    m_kindCaption->setMinimumWidth(WidthForChars(m_kindCaption, 8));
     auto *amountRow = new QHBoxLayout;
     amountRow->setSpacing(8);
     amountRow->addWidget(m_amount);

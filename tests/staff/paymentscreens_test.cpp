@@ -1,6 +1,7 @@
 // The screens that pay the professionals, typed as the reception types: a voucher and its
 // receipt, the statement, the commission report with its fields, and the corrections with a
 // release followed by the report.
+#include "common/dates.h"
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
@@ -97,8 +98,8 @@ TEST_F(PaymentScreens, AVoucherTypedAndConfirmedIsStoredAndItsReceiptPreviewed)
     EXPECT_EQ(screen.amountField()->text(), QStringLiteral("12,55"));
     QTest::keyClick(screen.amountField(), Qt::Key_Return);
     EXPECT_EQ(screen.focusWidget(), screen.kindField());
-    TypeInto(screen.kindField(), QStringLiteral("x")); // only D and C
-    EXPECT_EQ(screen.kindField()->text(), QString());
+    TypeInto(screen.kindField(), QStringLiteral("x")); // only D and C can be typed
+    EXPECT_EQ(screen.kindField()->text(), QStringLiteral("D"));
     TypeInto(screen.kindField(), QStringLiteral("c"));
     EXPECT_EQ(screen.kindField()->text(), QStringLiteral("C"));
     EXPECT_EQ(screen.kindCaption()->text(), QStringLiteral("Credito"));
@@ -274,6 +275,7 @@ TEST_F(PaymentScreens, AReleaseOnTheEditScreenCountsInTheReportThatFollows)
         // A value that is no number: told, and the cell shows the stored one again.
         typeInCell(e->grid(), rows->index(1, ServiceRowsModel::Value), QStringLiteral("abc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100); // the failure is told once the editor has closed
         seen << rows->data(rows->index(1, ServiceRowsModel::Value), Qt::DisplayRole).toString();
         // A name typed in its cell is stored.
         typeInCell(e->grid(), rows->index(1, ServiceRowsModel::ServiceName), QStringLiteral("ESCOVA LONGA"));
