@@ -40,13 +40,6 @@ ClosingTextOutput ClosingTextOutputFor(bool preview, const QString &receiptPrint
 
 namespace {
 
-// The tooltip of every cash report's "Imprimir".
-QString PrintTip()
-{
-    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\n"
-                          "talves seja necessario configurar a impressora\nno menu \"Configuração da impressora\"");
-}
-
 // A session number field: digits only, with the cash picker's button beside it (picture only),
 // which puts the session chosen in the field, "0" when none was.
 std::pair<QLineEdit *, QToolButton *> SessionField(const QSqlDatabase &main, const char *objectName, QWidget *parent,
@@ -58,16 +51,7 @@ std::pair<QLineEdit *, QToolButton *> SessionField(const QSqlDatabase &main, con
     field->setMaxLength(9);
     field->setFixedWidth(WidthForChars(field, 10));
     field->setAlignment(Qt::AlignRight);
-    auto *pick = new QToolButton(parent);
-    pick->setObjectName(QLatin1String(objectName) + QStringLiteral("_ver"));
-    pick->setIcon(QIcon::fromTheme(QStringLiteral("system-search"),
-                                   parent->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
-    pick->setToolTip(QStringLiteral("Ver Caixas"));
-    pick->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(pick, &QToolButton::clicked, parent, [main, field, parent] {
-        field->setText(QString::number(PickCashSession(main, parent)));
-        field->setFocus();
-    });
+    QToolButton *pick = CashPickerButton(main, field, parent);
     row->addWidget(field);
     row->addWidget(pick);
     return {field, pick};
@@ -121,7 +105,7 @@ DailyClosingScreen::DailyClosingScreen(Session &session, QWidget *parent) : QDia
     frame.body()->addStretch();
 
     m_print = frame.addButton(QStringLiteral("Imprimir"), "imprimir");
-    m_print->setToolTip(PrintTip());
+    m_print->setToolTip(ReportPrintTip());
     QPushButton *back = frame.addButton(QStringLiteral("Retornar"), "retornar");
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_print, &QPushButton::clicked, this, &DailyClosingScreen::print);

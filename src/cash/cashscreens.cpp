@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
+#include <QStyle>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 
@@ -327,6 +330,27 @@ int PickCashSession(const QSqlDatabase &main, QWidget *parent)
     CashPicker picker(main, parent);
     picker.exec();
     return CodeNumber(picker.chosenCode()).value_or(0);
+}
+
+QToolButton *CashPickerButton(const QSqlDatabase &main, QLineEdit *field, QWidget *parent)
+{
+    auto *pick = new QToolButton(parent);
+    pick->setObjectName(field->objectName() + QStringLiteral("_ver"));
+    pick->setIcon(QIcon::fromTheme(QStringLiteral("system-search"),
+                                   parent->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    pick->setToolTip(QStringLiteral("Ver Caixas"));
+    pick->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(pick, &QToolButton::clicked, parent, [main, field, parent] {
+        field->setText(QString::number(PickCashSession(main, parent)));
+        field->setFocus();
+    });
+    return pick;
+}
+
+QString ReportPrintTip()
+{
+    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\n"
+                          "talves seja necessario configurar a impressora\nno menu \"Configuração da impressora\"");
 }
 
 } // namespace orlena

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace orlena {
 
@@ -77,5 +78,13 @@ public:
 // chosen, or 0 when the picker was closed without a choice (put it in the session field as
 // text: "0" then, as the fields have always shown).
 int PickCashSession(const QSqlDatabase &main, QWidget *parent);
+
+// The picker's button beside a session field (a picture, "Ver Caixas"): it puts the session
+// chosen in the field ("0" when none was) and the cursor back there. It takes no focus of its
+// own, so that pressing it is no leaving of the field.
+QToolButton *CashPickerButton(const QSqlDatabase &main, QLineEdit *field, QWidget *parent);
+
+// The tooltip of the reports' "Imprimir": what to check when nothing comes out of the printer.
+QString ReportPrintTip();
 
 } // namespace orlena

@@ -85,8 +85,8 @@ Money Money::percentOf(double percent, double thenPercent) const
     // Beyond 100.000 % either way the product would outgrow 128 bits; no price list has such.
     if (std::fabs(percent) > 1e5 || std::fabs(thenPercent) > 1e5)
         throw std::domain_error("percentage out of range");
-    const __int128 hundredMillionths = __int128(Micro) * 100;
-    return FromCents(DivideRounded(__int128(m_cents) * Millionths(percent) * Millionths(thenPercent),
+    const Wide hundredMillionths = Wide(Micro) * 100;
+    return FromCents(DivideRounded(Wide(m_cents) * Millionths(percent) * Millionths(thenPercent),
                                    hundredMillionths * hundredMillionths));
 }
 

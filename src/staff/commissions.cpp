@@ -20,13 +20,6 @@ double TypedNumber(const QString &text)
     return ParseNumberText(QString(text.trimmed()).replace(QLatin1Char('.'), QLatin1Char(','))).value_or(0);
 }
 
-int TypedSession(const QString &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 QString StaffEntry(int code, const QString &name)
 {
     return FormatNumber(QStringLiteral("00000"), code) + QLatin1Char(' ') + name;
@@ -177,10 +170,12 @@ Output CommissionReport(const QSqlDatabase &main, const CompanyValues &company, 
                  << Report::text(QStringLiteral("Desc p/cartão ") + choice.feeText) << Line::ruled();
 
     const double right = r.usableWidth();
-    const int cols = r.addLayout({Slot{0, 13}, Slot{14, 12, Qt::AlignRight}, Slot{28, 12, Qt::AlignRight}, Slot{42, 50},
-                                  Slot{93, 17, Qt::AlignRight}, Slot{111, 16, Qt::AlignRight}, Slot{129, 19},
-                                  Slot{148, 17, Qt::AlignRight}, Slot{166, 11, Qt::AlignRight},
-                                  Slot{178, right - 178, Qt::AlignRight}});
+    // Ten columns across a Letter page: the type a size smaller than the other reports.
+    r.fontPt = 7.5;
+    const int cols = r.addLayout({Slot{0, 14}, Slot{15, 10, Qt::AlignRight}, Slot{26, 11, Qt::AlignRight}, Slot{39, 55},
+                                  Slot{95, 15, Qt::AlignRight}, Slot{111, 15, Qt::AlignRight}, Slot{128, 21},
+                                  Slot{150, 15, Qt::AlignRight}, Slot{166, 10, Qt::AlignRight},
+                                  Slot{177, right - 177, Qt::AlignRight}});
     const QStringList titles{QStringLiteral("DATA"),     QStringLiteral("Nota"),    QStringLiteral("O.Serv"),
                              QStringLiteral("CLIENTE/SERVIÇO"), QStringLiteral("VALOR"), QStringLiteral("PRODUTO"),
                              QStringLiteral("TIPO/PAG"), QStringLiteral("VLR LIQ"), QStringLiteral("COM%"),
@@ -205,9 +200,9 @@ Output CommissionReport(const QSqlDatabase &main, const CompanyValues &company, 
     }
     r.groups << all;
 
-    const int summary = r.addLayout({Slot{42, 50}, Slot{93, 17, Qt::AlignRight}, Slot{148, 17, Qt::AlignRight},
-                                     Slot{178, right - 178, Qt::AlignRight}});
-    const int wide = r.addLayout({Slot{42, 68}, Slot{111, 37, Qt::AlignRight}});
+    const int summary = r.addLayout({Slot{39, 55}, Slot{95, 15, Qt::AlignRight}, Slot{150, 15, Qt::AlignRight},
+                                     Slot{177, right - 177, Qt::AlignRight}});
+    const int wide = r.addLayout({Slot{39, 55}, Slot{95, 15, Qt::AlignRight}});
     r.summary.lines = {Line::ruled(),
                        Line::of(summary, {QStringLiteral("Total"), money(sheet.totalGross), money(sheet.totalNet),
                                           money(sheet.totalCommission)},

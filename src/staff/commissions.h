@@ -47,8 +47,6 @@ struct CommissionChoice {
 // A number typed in a field of the screen (decimal comma, a point read as the comma); a text
 // that is not a number reads as 0, as the fields then show "0".
 double TypedNumber(const QString &text);
-// A cash session typed in a field: a whole number, else 0.
-int TypedSession(const QString &text);
 
 // One entry of the "Atendente" list: the code in five digits, a blank and the name.
 QString StaffEntry(int code, const QString &name);

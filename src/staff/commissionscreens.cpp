@@ -1,6 +1,7 @@
 #include "staff/commissionscreens.h"
 
 #include "cash/cashscreens.h"
+#include "cash/dailyclosing.h"
 #include "common/dates.h"
 #include "common/numberformat.h"
 #include "staff/vouchers.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
+#include <QToolButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,33 +33,9 @@ QString Attention()
     return QStringLiteral("ATENÇÃO");
 }
 
-// The tooltip of the report buttons.
-QString PrintTip()
-{
-    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\ntalves seja necessario configurar a "
-                          "impressora\nno menu \"Configuração da impressora\"");
-}
-
-// A session field with its picker button: the picker's choice goes into the field ("0" when
-// nothing was chosen).
-QPushButton *sessionPicker(QLineEdit *field, Session &session, QWidget *screen)
-{
-    auto *b = new QPushButton(screen);
-    b->setIcon(screen->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setToolTip(QStringLiteral("Ver Caixas"));
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QPushButton::clicked, screen, [field, &session, screen] {
-        field->setText(QString::number(PickCashSession(session.main(), screen)));
-        field->setFocus(Qt::OtherFocusReason);
-    });
-    return b;
-}
-
 bool CodeNumberText(const QString &text)
 {
-    bool ok = false;
-    text.trimmed().toInt(&ok);
-    return ok;
+    return SessionNumberOf(text).has_value();
 }
 
 // A number field that shows "0" when left holding no number.
@@ -89,8 +66,8 @@ CommissionScreen::CommissionScreen(Session &session, QWidget *parent) : QDialog(
         e->setMaxLength(9);
         e->setFixedWidth(WidthForChars(e, 8));
     }
-    m_firstPicker = sessionPicker(m_first, session, this);
-    m_lastPicker = sessionPicker(m_last, session, this);
+    m_firstPicker = CashPickerButton(session.main(), m_first, this);
+    m_lastPicker = CashPickerButton(session.main(), m_last, this);
     auto *sessions = new QHBoxLayout;
     sessions->setSpacing(6);
     sessions->addWidget(m_first);
@@ -137,7 +114,7 @@ CommissionScreen::CommissionScreen(Session &session, QWidget *parent) : QDialog(
     frame.body()->addStretch();
 
     m_print = frame.addButton(QStringLiteral("&Imprimir"), "imprimir");
-    m_print->setToolTip(PrintTip());
+    m_print->setToolTip(ReportPrintTip());
     m_edit = frame.addButton(QStringLiteral("&Editar Arquivo"), "editar");
     QPushButton *back = frame.addButton(QStringLiteral("&Retornar"), "retornar");
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
@@ -207,9 +184,9 @@ CommissionChoice CommissionScreen::readChoice()
         if (!ParseNumberText(QString(e->text().trimmed()).replace(QLatin1Char('.'), QLatin1Char(','))))
             e->setText(QStringLiteral("0"));
     CommissionChoice c;
-    c.firstCash = TypedSession(m_first->text());
-    c.lastCash = TypedSession(m_last->text());
-    c.staffCode = TypedSession(m_staff->currentText().left(5));
+    c.firstCash = SessionNumberOrZero(m_first->text());
+    c.lastCash = SessionNumberOrZero(m_last->text());
+    c.staffCode = SessionNumberOrZero(m_staff->currentText().left(5));
     c.kind = m_kind->currentText().startsWith(QLatin1Char('1')) ? CommissionKind::Product : CommissionKind::Typed;
     c.percent = TypedNumber(m_percent->text());
     c.payments = m_payments->currentIndex() == 1   ? PaymentFilter::Card

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace orlena {
 
@@ -23,8 +24,8 @@ public:
 
     QLineEdit *firstField() const { return m_first; }
     QLineEdit *lastField() const { return m_last; }
-    QPushButton *firstPicker() const { return m_firstPicker; }
-    QPushButton *lastPicker() const { return m_lastPicker; }
+    QToolButton *firstPicker() const { return m_firstPicker; }
+    QToolButton *lastPicker() const { return m_lastPicker; }
     QComboBox *staffList() const { return m_staff; }
     QComboBox *kindList() const { return m_kind; }
     QLineEdit *percentField() const { return m_percent; }
@@ -46,8 +47,8 @@ private:
     Session &m_session;
     QLineEdit *m_first = nullptr;
     QLineEdit *m_last = nullptr;
-    QPushButton *m_firstPicker = nullptr;
-    QPushButton *m_lastPicker = nullptr;
+    QToolButton *m_firstPicker = nullptr;
+    QToolButton *m_lastPicker = nullptr;
     QComboBox *m_staff = nullptr;
     QComboBox *m_kind = nullptr;
     QLineEdit *m_percent = nullptr;

@@ -50,14 +50,12 @@ TEST(CommissionFigures, NetAndCommissionAsThePrintedLineShowsThem)
     }
 }
 
-TEST(CommissionFields, TypedNumbersAndSessions)
+TEST(CommissionFields, TypedNumbersAndStaffEntries)
 {
     EXPECT_EQ(TypedNumber(QStringLiteral("3,5")), 3.5);
     EXPECT_EQ(TypedNumber(QStringLiteral("3.5")), 3.5);
     EXPECT_EQ(TypedNumber(QStringLiteral("abc")), 0);
     EXPECT_EQ(TypedNumber(QString()), 0);
-    EXPECT_EQ(TypedSession(QStringLiteral(" 12 ")), 12);
-    EXPECT_EQ(TypedSession(QStringLiteral("1a")), 0);
     EXPECT_EQ(StaffEntry(12, QStringLiteral("MARIA")), QStringLiteral("00012 MARIA"));
 }
 
