@@ -177,7 +177,7 @@ SessionReportScreen::SessionReportScreen(Session &session, const Texts &texts, Q
     frame.body()->addWidget(section);
     frame.body()->addStretch();
     m_print = frame.addButton(texts.print, "imprimir");
-    m_print->setToolTip(PrintTip());
+    m_print->setToolTip(ReportPrintTip());
     QPushButton *back = frame.addButton(texts.back, "retornar");
     if (!texts.backTip.isEmpty())
         back->setToolTip(texts.backTip);
