@@ -117,7 +117,7 @@ StaffStatement ReadStaffStatement(const QSqlDatabase &main, int staffCode, const
         if (to.isValid() && date > to)
             break;
         running += debit - credit;
-        s.lines << StatementLine{date, rows.text("HISTORICO"), debit, credit, running};
+        s.lines << StaffStatementLine{date, rows.text("HISTORICO"), debit, credit, running};
     }
     s.total = s.lines.isEmpty() ? s.opening : s.lines.last().balance;
     return s;
@@ -153,7 +153,7 @@ Output StaffStatementReport(const QSqlDatabase &main, const CompanyValues &compa
     Group all;
     all.header.lines = {Line::of(cols, opening)};
     out.table.rows << opening;
-    for (const StatementLine &l : s.lines) {
+    for (const StaffStatementLine &l : s.lines) {
         const QStringList texts{ShortDateText(l.date), l.history, amount(l.debit), amount(l.credit), amount(l.balance)};
         all.details << Block{{Line::of(cols, texts)}};
         out.table.rows << texts;

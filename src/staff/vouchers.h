@@ -62,7 +62,7 @@ Money StaffBalance(const QSqlDatabase &main, int staffCode);
 // The balance as the screens show it: "0.00" right-aligned in 12 characters.
 QString BalanceText(Money balance);
 
-struct StatementLine {
+struct StaffStatementLine {
     QDate date;
     QString history;
     Money debit;
@@ -76,7 +76,7 @@ struct StaffStatement {
     QDate from;
     QDate to;       // invalid: up to the last movement
     Money opening;  // Σ (DEBITO − CREDITO) of the movements before `from` (and of any without a date)
-    QList<StatementLine> lines;
+    QList<StaffStatementLine> lines;
     Money total;    // the running balance after the last line (the opening when there is none)
 };
 
