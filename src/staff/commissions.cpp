@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "data/audit.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
 #include "platform/sql.h"
@@ -277,6 +278,21 @@ std::optional<ServiceRow> ReadServiceRow(const QSqlDatabase &main, int id)
     return serviceRowOf(rows);
 }
 
+namespace {
+
+// A commission row as the audit trail keeps it before an act changes it.
+QString ServiceRowText(const QSqlDatabase &db, int id)
+{
+    return RowsAsText(db, QStringLiteral("SELECT * FROM SERVICO WHERE ID = ?"), {id});
+}
+
+QString ServiceRowKey(int id)
+{
+    return QStringLiteral("SERVICO ID %1").arg(id);
+}
+
+} // namespace
+
 ServiceRow ChangeServiceRow(const QSqlDatabase &main, int id, ServiceColumn column, const QString &typed)
 {
     ColumnValue value{"SERVICONOME", typed};
@@ -307,16 +323,22 @@ ServiceRow ChangeServiceRow(const QSqlDatabase &main, int id, ServiceColumn colu
     case ServiceColumn::ServiceName: break;
     }
     return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const QString before = ServiceRowText(db, id);
         if (UpdateRows(db, QStringLiteral("SERVICO"), {value}, {{"ID", id}}) == 0)
             storedRow(db, id); // says the row is gone
+        RecordAudit(db, QStringLiteral("Alteração de comissão"), ServiceRowKey(id), before);
         return storedRow(db, id);
     });
 }
 
 void DeleteServiceRow(const QSqlDatabase &main, int id)
 {
-    if (DeleteRows(main, QStringLiteral("SERVICO"), {{"ID", id}}) == 0)
-        throw ServiceRowRefused(QStringLiteral("|   Este lançamento foi excluído em outra estação.   |"));
+    RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const QString before = ServiceRowText(db, id);
+        if (DeleteRows(db, QStringLiteral("SERVICO"), {{"ID", id}}) == 0)
+            throw ServiceRowRefused(QStringLiteral("|   Este lançamento foi excluído em outra estação.   |"));
+        RecordAudit(db, QStringLiteral("Exclusão de comissão"), ServiceRowKey(id), before);
+    });
 }
 
 ServiceRow ToggleRelease(const QSqlDatabase &main, const ServiceRow &shown)
@@ -328,11 +350,14 @@ ServiceRow ToggleRelease(const QSqlDatabase &main, const ServiceRow &shown)
     // desks at the same moment: the second waits for the first and, run again, finds the type
     // changed.
     return RunInTransaction(main, [&](const QSqlDatabase &db) {
+        const QString before = ServiceRowText(db, shown.id);
         if (UpdateRows(db, QStringLiteral("SERVICO"), {{"TIPO", next}}, {{"ID", shown.id}, {"TIPO", shown.type}}) == 0) {
             storedRow(db, shown.id);
             throw ServiceRowRefused(
                 QStringLiteral("|   Este lançamento foi alterado em outra estação: confira e tente de novo.   |"));
         }
+        RecordAudit(db, next == ReleasedCommission ? QStringLiteral("Liberação de comissão") : QStringLiteral("Retenção de comissão"),
+                    ServiceRowKey(shown.id), before);
         return storedRow(db, shown.id);
     });
 }

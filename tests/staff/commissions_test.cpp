@@ -1,5 +1,6 @@
 // The commission report of a professional over a range of cash sessions, with figures worked out
 // by hand, and the corrections of the service rows behind it.
+#include "data/audit.h"
 #include "dbfixture.h"
 #include "pdftext.h"
 #include "platform/sql.h"
@@ -243,6 +244,16 @@ TEST_F(Commissions, AReleasedRowCountsInTheNextReportAndReleasingTwiceHoldsItAga
     // A card row is left alone.
     ServiceRow cardRow = *ReadServiceRow(mainDb(), card);
     EXPECT_EQ(ToggleRelease(mainDb(), cardRow).type, 9);
+
+    // The release and the hold are in the audit trail with the row as it was; the refused one
+    // and the card row left alone are not.
+    const QList<AuditRow> trail = AuditRows(mainDb(), QDate::currentDate(), QDate::currentDate());
+    ASSERT_EQ(trail.size(), 2);
+    EXPECT_EQ(trail[0].act, QStringLiteral("Liberação de comissão"));
+    EXPECT_EQ(trail[1].act, QStringLiteral("Retenção de comissão"));
+    EXPECT_EQ(trail[0].key, QStringLiteral("SERVICO ID %1").arg(held));
+    EXPECT_TRUE(trail[0].before.contains(QStringLiteral("TIPO=7"))) << trail[0].before.toStdString();
+    EXPECT_TRUE(trail[1].before.contains(QStringLiteral("TIPO=1"))) << trail[1].before.toStdString();
 }
 
 // Two desks releasing the same held commission at the same moment, round after round: one
