@@ -10,7 +10,7 @@ packages=(
   libzxing-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core tango-icon-theme qt6-translations-l10n
-  xvfb xauth xdotool poppler-utils x11-apps zbar-tools
+  xvfb xauth xdotool poppler-utils x11-apps zbar-tools socat
 )
 if [ "${1:-}" = "--with-server" ]; then
   packages+=(firebird3.0-server)

@@ -19,6 +19,7 @@
 #include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
 #include "clients/clientscreens.h"
+#include "clients/clientcardscreens.h"
 #include "clients/followupscreens.h"
 #include "platform/calculator.h"
 #include "stock/productreportscreens.h"
@@ -26,6 +27,8 @@
 #include "stock/kitscreens.h"
 #include "stock/productscreens.h"
 #include "staff/commissionscreens.h"
+#include "stock/stockmovescreen.h"
+#include "stock/stockreportscreens.h"
 #include "staff/groupscreen.h"
 #include "staff/staffscreens.h"
 #include "staff/voucherscreens.h"
@@ -236,6 +239,12 @@ void MainWindow::bindActions()
     addScreen<ProductListScreen>(QStringLiteral("productlist"));
     addScreen<PriceTableScreen>(QStringLiteral("pricetable"));
     addScreen<StockPrintScreen>(QStringLiteral("stockprint"));
+    addScreen<StockMoveScreen>(QStringLiteral("stockmove"));
+    addScreen<StockEntriesScreen>(QStringLiteral("stockin"));
+    addScreen<StockIssuesScreen>(QStringLiteral("stockout"));
+    addScreen<MovementCardScreen>(QStringLiteral("productcard"));
+    addScreen<ClientCardScreen>(QStringLiteral("clientcard"));
+    addScreen<ReturnListScreen>(QStringLiteral("returnlist"));
     m_actions.insert(QStringLiteral("backup"), [this]() {
         ShowMessageBox(QStringLiteral("ATENÇÃO"),
                        QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e "

@@ -31,45 +31,18 @@ QPushButton *addBackButton(ScreenFrame &frame, QDialog *dialog)
     return back;
 }
 
-// "Periodo" from "a" to: two masked date fields on one row; Enter walks from the first to the
-// second and from there to `after`.
+// "Periodo" from "a" to, in a row of its own under the body.
 std::pair<QLineEdit *, QLineEdit *> addPeriod(QDialog *dialog, QVBoxLayout *body)
 {
     FormRows rows(dialog);
-    auto *from = new QLineEdit(dialog);
-    from->setObjectName(QStringLiteral("de"));
-    auto *to = new QLineEdit(dialog);
-    to->setObjectName(QStringLiteral("ate"));
-    for (QLineEdit *e : {from, to}) {
-        DateMask(e);
-        e->setFixedWidth(WidthForChars(e, 9));
-    }
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(from);
-    row->addWidget(new QLabel(QStringLiteral("a"), dialog));
-    row->addWidget(to);
-    row->addStretch();
-    rows.add(QStringLiteral("Periodo"), row, from);
+    const auto period = AddPeriodRow(rows, QStringLiteral("Periodo"));
     body->addLayout(rows.layout());
-    EnterMovesTo(from, to);
-    QWidget::setTabOrder(from, to);
-    return {from, to};
+    return period;
 }
 
-// The two dates of a period, or the notice on the first that is not a date (the cursor goes back
-// to it) and nothing.
 std::optional<std::pair<QDate, QDate>> readPeriod(QLineEdit *from, QLineEdit *to, QWidget *parent)
 {
-    for (QLineEdit *field : {from, to}) {
-        if (!FieldDate(field)) {
-            ShowMessageBox(QStringLiteral("ATENÇÃO"), WrongDateText(), QStringLiteral("1"), QString(), parent);
-            field->setFocus();
-            field->selectAll();
-            return std::nullopt;
-        }
-    }
-    return std::make_pair(*FieldDate(from), *FieldDate(to));
+    return ReadPeriod(from, to, WrongDateText(), parent);
 }
 
 QLabel *note(const QString &text, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "agenda/agendascreen.h"
 #include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
+#include "clients/clientcardscreens.h"
 #include "clients/clientscreens.h"
 #include "common/numberformat.h"
 #include "counter/closingscreen.h"
@@ -164,7 +165,10 @@ void CounterScreen::buildRibbon()
     add(SalesGroup[4], "user-info", [this] { changeAttendant(); });
     add(SalesGroup[5], "list-remove", [this] { deleteLine(); });
     add(SalesGroup[6], "edit-find", [this] { searchKit(); });
-    add(SalesGroup[7], "x-office-address-book", nullptr);
+    add(SalesGroup[7], "x-office-address-book", [this] {
+        ClientCardScreen screen(m_session, this);
+        screen.exec();
+    });
     add(CashGroup[0], "system-lock-screen", [this] { cashCommand(); });
     add(CashGroup[1], "document-print", [this] { printCash(); });
     add(CashGroup[2], "document-print-preview", [this] {

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "ui/fields.h"
+#include "ui/messagebox.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -159,6 +160,43 @@ void FormRows::enterWalkPressing(QAbstractButton *button)
         return;
     EnterPresses(m_fields.last(), button);
     QWidget::setTabOrder(m_fields.last(), button);
+}
+
+std::pair<QLineEdit *, QLineEdit *> AddPeriodRow(FormRows &rows, const QString &caption)
+{
+    QWidget *owner = rows.owner();
+    auto *from = new QLineEdit(owner);
+    from->setObjectName(QStringLiteral("de"));
+    auto *to = new QLineEdit(owner);
+    to->setObjectName(QStringLiteral("ate"));
+    for (QLineEdit *e : {from, to}) {
+        DateMask(e);
+        e->setFixedWidth(WidthForChars(e, 9));
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("a"), owner));
+    row->addWidget(to);
+    row->addStretch();
+    rows.add(caption, row, from);
+    EnterMovesTo(from, to);
+    QWidget::setTabOrder(from, to);
+    return {from, to};
+}
+
+std::optional<std::pair<QDate, QDate>> ReadPeriod(QLineEdit *from, QLineEdit *to, const QString &wrongDate,
+                                                  QWidget *parent)
+{
+    for (QLineEdit *field : {from, to}) {
+        if (!FieldDate(field)) {
+            ShowMessageBox(QStringLiteral("ATENÇÃO"), wrongDate, QStringLiteral("1"), QString(), parent);
+            field->setFocus();
+            field->selectAll();
+            return std::nullopt;
+        }
+    }
+    return std::make_pair(*FieldDate(from), *FieldDate(to));
 }
 
 } // namespace orlena

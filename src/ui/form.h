@@ -2,8 +2,11 @@
 // How a screen is laid out, written once: the header strip, the body, the button row along the
 // bottom, and "label + field" rows. Every dialog builds itself from these so that all screens
 // look and walk alike.
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -54,6 +57,7 @@ public:
     explicit FormRows(QWidget *owner);
 
     QGridLayout *layout() const { return m_grid; }
+    QWidget *owner() const { return m_owner; }
 
     // A line field of at most `chars` characters (0: no limit, the field stretches).
     QLineEdit *line(const QString &caption, int chars, const char *objectName = nullptr);
@@ -80,5 +84,13 @@ private:
     int m_row = 0;
     int m_column = 0;
 };
+
+// "<caption>" from "a" to: two masked date fields (dd/mm/yy) on one row of `rows`; Enter walks
+// from the first to the second. The caller decides where Enter goes from the second.
+std::pair<QLineEdit *, QLineEdit *> AddPeriodRow(FormRows &rows, const QString &caption);
+// The two dates of a period, or, on the first field that holds no date, the notice `wrongDate`
+// (the cursor goes back to that field) and nothing.
+std::optional<std::pair<QDate, QDate>> ReadPeriod(QLineEdit *from, QLineEdit *to, const QString &wrongDate,
+                                                  QWidget *parent);
 
 } // namespace orlena

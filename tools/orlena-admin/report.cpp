@@ -4,6 +4,7 @@
 #include "agenda/agenda.h"
 #include "cash/cashreports.h"
 #include "cash/dailyclosing.h"
+#include "clients/clientcard.h"
 #include "clients/followup.h"
 #include "common/numberformat.h"
 #include "reportargs.h"
@@ -15,6 +16,8 @@
 #include "platform/dberror.h"
 #include "report/render.h"
 #include "stock/productreports.h"
+#include "stock/products.h"
+#include "stock/stockreports.h"
 #include "stock/supplierlist.h"
 #include "staff/commissions.h"
 #include "staff/vouchers.h"
@@ -259,6 +262,29 @@ report::Output StaffStatementOf(Connections &c, const CompanyValues &company, co
     return StaffStatementReport(c.db(Db::Main), company, staff, from, to);
 }
 
+// --code, required.
+QString CodeOf(const ReportArgs &args)
+{
+    const QString code = args.value("code").trimmed();
+    if (!args.isSet("code") || code.isEmpty())
+        throw BadOption{QStringLiteral("--code: informe o código do produto.")};
+    return code;
+}
+
+report::Output ClientCard(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    ClientCardChoice choice;
+    if (!args.isSet("client"))
+        throw BadOption{QStringLiteral("--client: informe o código do cliente.")};
+    choice.client = WholeNumber(args, "client", 0);
+    if (!ClientNameByCode(c.db(Db::Main), choice.client))
+        throw BadOption{QStringLiteral("--client: Cliente não Localizado (%1).").arg(choice.client)};
+    std::tie(choice.firstSession, choice.lastSession) = CashRangeOf(args);
+    choice.kind = args.isSet("detailed") ? ClientCardKind::Detailed : ClientCardKind::Summed;
+    choice.item = args.isSet("code") ? args.value("code").trimmed() : QString();
+    return ClientCardReport(c.db(Db::Main), company, choice);
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -359,6 +385,30 @@ const std::vector<ReportDef> &Reports()
         {"prices", "tabela de venda por grupo (carta; --group)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
              return SalePriceTable(c.db(Db::Main), company, GroupOf(args), PaperOf(args));
+         }},
+        {"stock-entries", "entradas no estoque de --from a --to (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [from, to] = Period(args);
+             return StockEntriesReport(c.db(Db::Main), company, from, to);
+         }},
+        {"stock-issues", "saídas do estoque de --from a --to, de um produto com --code (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [from, to] = Period(args);
+             return StockIssuesReport(c.db(Db::Main), company, from, to, args.value("code"));
+         }},
+        {"stock-card", "ficha de movimento do produto --code de --from a --to, com saldo (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const QString code = CodeOf(args);
+             const auto [from, to] = Period(args);
+             return MovementCardReport(c.db(Db::Main), company, code, from, to);
+         }},
+        {"client-card", "ficha do cliente --client nos caixas --cash F-L, somada por item\n"
+                        "                  (--detailed: um movimento por linha; --code: um produto) (carta)",
+         ClientCard},
+        {"return-list", "retornos de clientes de --from a --to, com fone e e-mail (carta)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             const auto [from, to] = Period(args);
+             return ReturnListReport(c.db(Db::Main), c.db(Db::History), company, from, to);
          }},
         {"stock-value", "estoque atual: quantidade e valor por grupo, pelo valor de venda (carta; --group, --cost)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
@@ -468,6 +518,8 @@ int RunReport(const QStringList &args)
         return Usage;
     } catch (const EmptyLabelRange &empty) {
         err() << QString::fromUtf8(empty.what()) << "\n";
+    } catch (const InputRefused &refused) {
+        err() << refused.text << "\n";
         return Usage;
     } catch (const DbError &e) {
         err() << "Não foi possível ler os dados do relatório:\n" << e.text() << "\n";

@@ -32,7 +32,7 @@ const OptionDef Options[] = {
     {"filter", "all|month|client", "filtro da mala direta"},
     {"value", "N", "mês ou código do cliente do filtro da mala direta"},
     {"height", "PIXELS", "altura de uma linha de etiquetas"},
-    {"client", "N", "código do cliente (extrato da conta)"},
+    {"client", "N", "código do cliente (extrato da conta, ficha do cliente)"},
     {"open", nullptr, "extrato só com os itens em aberto"},
     {"supplier", "N", "código do fornecedor (ficha de movimento)"},
     {"staff", "CODIGO", "código do funcionário"},
@@ -40,6 +40,8 @@ const OptionDef Options[] = {
     {"product-percent", nullptr, "usa o percentual de comissão de cada produto/serviço"},
     {"payments", "all|card|cash", "tipos de pagamento: todos (padrão), cartão, dinheiro/cheque/outros"},
     {"fee", "TAXA", "desconto/taxa do cartão em percentual (padrão 3,5)"},
+    {"code", "CODIGO", "código do produto"},
+    {"detailed", nullptr, "ficha do cliente analítica, um movimento por linha (sem ela: sintética)"},
 };
 } // namespace
 
