@@ -110,6 +110,7 @@ ClientCardScreen::ClientCardScreen(Session &session, QWidget *parent) : QDialog(
     m_kind->setObjectName(QStringLiteral("tipo"));
     m_kind->addItems({QStringLiteral("Analítico"), QStringLiteral("Sintético")});
     m_kind->setCurrentIndex(1);
+    m_kind->setFixedWidth(WidthForChars(m_kind, 14));
     rows.add(QStringLiteral("Tipo de Relatório"), m_kind);
 
     m_item = new QLineEdit(this);

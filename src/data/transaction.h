@@ -3,7 +3,9 @@
 #include "platform/connections.h"
 #include "platform/dberror.h"
 
+#include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QThread>
 #include <optional>
 #include <utility>
 
@@ -28,8 +30,9 @@ private:
 };
 
 // Runs work(db) in a transaction and commits it. When another workstation changed the same
-// row at the same time the whole work is run again, a bounded number of times; any other
-// error rolls back and is thrown to the caller.
+// row at the same time the whole work is run again, a bounded number of times, after a short
+// pause of random length (a desk that retried at once would find the other desk's next change
+// there again, every time); any other error rolls back and is thrown to the caller.
 template <class Work>
 auto RunInTransaction(QSqlDatabase db, Work &&work, int attempts = 5)
 {
@@ -48,6 +51,7 @@ auto RunInTransaction(QSqlDatabase db, Work &&work, int attempts = 5)
         } catch (const DbError &e) {
             if (!e.isUpdateConflict() || attempt >= attempts)
                 throw;
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(10u * unsigned(attempt)));
         }
     }
 }

@@ -44,6 +44,12 @@ double MovementQuantity(const QString &typed)
     return *n;
 }
 
+namespace {
+// A desk whose movement met another desk's change of the same product moment ago tries again:
+// the transaction is short, and a busy stock room may take several turns.
+constexpr int MovementAttempts = 20;
+} // namespace
+
 void RecordStockMovement(Connections &connections, const StockMovement &m)
 {
     if (!(m.quantity > 0) || m.quantity > MaxMovementQuantity)
@@ -73,7 +79,7 @@ void RecordStockMovement(Connections &connections, const StockMovement &m)
                        {{"CODIGO", m.productCode}});
         }
         InsertRow(tx, QStringLiteral("ESTFIC"), card);
-    });
+    }, MovementAttempts);
 }
 
 std::optional<MovementProduct> FindMovementProduct(const QSqlDatabase &main, const QString &code)

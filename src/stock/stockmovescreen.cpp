@@ -143,6 +143,7 @@ StockMoveScreen::StockMoveScreen(Session &session, QWidget *parent)
     auto *stockCaption = new QLabel(QStringLiteral("Estoque Atual"), this);
     m_stock = new QLabel(QStringLiteral("0.0"), this);
     m_stock->setObjectName(QStringLiteral("estoqueAtual"));
+    m_stock->setMinimumWidth(WidthForChars(m_stock, 14));
     QFont bold = m_stock->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);

@@ -461,6 +461,44 @@ TEST_F(Shell, CancelarVendasOpensTheCancellationOnceAMasterPassesTheGate)
     EXPECT_EQ(screen.seen(), 1);
 }
 
+TEST_F(Shell, TheStockScreensOpenOnlyPastTheStockMovementGate)
+{
+    addUser(QStringLiteral("ESTOQUISTA"), QStringLiteral("E1"), QStringLiteral("N"), 32);
+    addUser(QStringLiteral("CAIXA"), QStringLiteral("C1"), QStringLiteral("N"), 2);
+    loginAs(QStringLiteral("CAIXA"), 2, QStringLiteral("N"));
+    MainWindow w(session);
+    const struct {
+        const char *tab;
+        const char *caption;
+        const char *screen;
+    } commands[] = {{"Principal", "Movimenta Estoque (Ent/Sai)", "orlena::StockMoveScreen"},
+                    {"Estoque", "Ficha de Movimento", "orlena::MovementCardScreen"},
+                    {"Estoque", "Relatorio de Entrada", "orlena::StockEntriesScreen"},
+                    {"Estoque", "Relatorio de Saida", "orlena::StockIssuesScreen"}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.caption);
+        const CommandDef *command = FindCommand(QLatin1String(c.tab), QString::fromUtf8(c.caption));
+        ASSERT_TRUE(command);
+        for (const bool right : {false, true}) {
+            GateAnswer gate(right ? QStringLiteral("ESTOQUISTA") : QStringLiteral("CAIXA"),
+                            right ? QStringLiteral("E1") : QStringLiteral("C1"));
+            ModalWatch screen(c.screen, [](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+            MessageBoxes boxes;
+            w.runCommand(*command);
+            EXPECT_EQ(gate.seen(), 1);
+            EXPECT_EQ(screen.seen(), right ? 1 : 0);
+            EXPECT_EQ(boxes.texts, right ? QStringList() : QStringList{QStringLiteral("     Usuario não autorizado      ")});
+        }
+    }
+    // The client card and the return list ask nobody.
+    for (const char *caption : {"Saida por cliente", "Visualizar Arquivo"}) {
+        const CommandDef *command = FindCommand(QStringLiteral("Relatórios 1"), QString::fromUtf8(caption));
+        ASSERT_TRUE(command);
+        EXPECT_TRUE(w.hasScreen(*command)) << caption;
+        EXPECT_EQ(command->gate, Gate::None);
+    }
+}
+
 TEST_F(Shell, LoginThroughTheMainWindowFillsTheStatusBar)
 {
     RunSql(mainDb(), QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'STUDIO BELLA'"));

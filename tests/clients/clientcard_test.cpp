@@ -11,6 +11,7 @@
 #include "stock/products.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,15 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
+
+void Keep(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
 class ClientCard : public LocalDbTest {
 protected:
@@ -174,6 +184,7 @@ TEST_F(ClientCard, TheScreenLooksTheClientUpAndPreviewsTheCard)
     QTest::keyClick(screen.itemField(), Qt::Key_Return);
     EXPECT_EQ(screen.itemField()->text(), QStringLiteral("0"));
     EXPECT_EQ(screen.focusWidget(), screen.printButton());
+    Keep(&screen, "ficha-do-cliente");
     PreviewWatch preview;
     QTest::mouseClick(screen.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.shown, 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace orlena;
@@ -141,6 +142,8 @@ TEST(StockMovesOnServer, TwoDesksMovingOneProductAtOnceLoseNoMovement)
     const ConnectionTarget target = dbs->target();
     constexpr int Rounds = 30;
     std::atomic<int> failures{0};
+    std::mutex whyLock;
+    QStringList why;
     // Each desk its own connections, in its own thread, as two workstations are.
     const auto desk = [&](const QString &name, StockDirection direction, double quantity) {
         try {
@@ -154,15 +157,17 @@ TEST(StockMovesOnServer, TwoDesksMovingOneProductAtOnceLoseNoMovement)
                 RecordStockMovement(c, {QStringLiteral("10"), QDate(2026, 2, 1), QStringLiteral("DESK"), direction,
                                         quantity, std::nullopt});
             c.closeAll();
-        } catch (...) {
+        } catch (const std::exception &e) {
             ++failures;
+            const std::lock_guard<std::mutex> hold(whyLock);
+            why << QString::fromUtf8(e.what());
         }
     };
     std::thread a(desk, QStringLiteral("deskA/"), StockDirection::Entry, 3.0);
     std::thread b(desk, QStringLiteral("deskB/"), StockDirection::Issue, 1.0);
     a.join();
     b.join();
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << why.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(CountRows(dbs->main(), QStringLiteral("ESTFIC")), 2 * Rounds);
     EXPECT_DOUBLE_EQ(ValueOf(dbs->main(), QStringLiteral("SELECT ESTGERAL FROM PRODUTOS WHERE CODIGO = '10'")).toDouble(),
                      Rounds * 3.0 - Rounds * 1.0);

@@ -4,8 +4,12 @@
 #include "modal.h"
 #include "platform/sql.h"
 #include "stock/products.h"
+#include "previewwatch.h"
 #include "stock/stockmovescreen.h"
+#include "stock/stockmoves.h"
+#include "stock/stockreportscreens.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +26,16 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
+
+// With ORLENA_SCREENSHOTS set, the screen as it stands is kept there for a person to look at.
+void Keep(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
 class StockMoveScreens : public LocalDbTest {
 protected:
@@ -131,6 +145,7 @@ TEST_F(StockMoveScreens, AnEntryTypedFieldByFieldStoresTheCardRowTheBalanceAndTh
     EXPECT_EQ(screen.supplierField()->text(), QStringLiteral("3"));
     enter(screen.supplierField());
     EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
+    Keep(&screen, "movimenta-estoque-entrada");
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
 
     EXPECT_DOUBLE_EQ(product("10", "ESTGERAL"), 3.5);
@@ -166,6 +181,7 @@ TEST_F(StockMoveScreens, BadInputIsToldAndNothingIsPostedByMistake)
         EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
         QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 1) << bad.toStdString();
+        Keep(&screen, "movimenta-estoque-saida");
         EXPECT_EQ(screen.focusWidget(), screen.quantityField());
     }
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("ESTFIC")), 0);
@@ -282,4 +298,66 @@ TEST_F(StockMoveScreens, AReaderPortThatIsNotThereIsSaidAndTheScreenWorksWithout
     EXPECT_FALSE(screen.readerOn());
     typeEnter(screen.productField(), QStringLiteral("10"));
     EXPECT_EQ(screen.productName()->text(), QStringLiteral("SHAMPOO"));
+}
+
+TEST_F(StockMoveScreens, TheReportScreensCheckTheDatesThenPreviewAndClose)
+{
+    RecordStockMovement(conns(), {QStringLiteral("10"), QDate(2026, 2, 3), QStringLiteral("COMPRA"), StockDirection::Entry, 6,
+                                  Money::FromCents(950)});
+    RecordStockMovement(conns(), {QStringLiteral("10"), QDate(2026, 2, 4), QStringLiteral("USO"), StockDirection::Issue, 2,
+                                  std::nullopt});
+    MessageBoxes boxes;
+    {
+        MovementCardScreen screen(session);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        typeEnter(screen.codeField(), QStringLiteral("99"));
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("        Produto Nao Localizado          ")});
+        EXPECT_EQ(screen.focusWidget(), screen.codeField());
+        typeEnter(screen.codeField(), QStringLiteral("10"));
+        EXPECT_EQ(screen.nameField()->text(), QStringLiteral("SHAMPOO"));
+        EXPECT_EQ(screen.focusWidget(), screen.fromField());
+        typeEnter(screen.fromField(), QStringLiteral("310226"));
+        typeEnter(screen.toField(), QStringLiteral("280226"));
+        EXPECT_EQ(screen.focusWidget(), screen.printButton());
+        Keep(&screen, "ficha-de-movimento");
+        boxes.clear();
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("Erro em uma das datas"))) << boxes.texts.first().toStdString();
+        EXPECT_EQ(screen.focusWidget(), screen.fromField());
+        TypeInto(screen.fromField(), QStringLiteral("010226"));
+        PreviewWatch preview;
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        EXPECT_EQ(preview.shown, 1);
+        EXPECT_FALSE(screen.isVisible());
+    }
+    {
+        StockIssuesScreen screen(session);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        typeEnter(screen.fromField(), QStringLiteral("010326"));
+        typeEnter(screen.toField(), QStringLiteral("010226"));
+        EXPECT_EQ(screen.focusWidget(), screen.codeField());
+        typeEnter(screen.codeField(), QStringLiteral("10"));
+        Keep(&screen, "relatorio-de-saida");
+        boxes.clear();
+        QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("Período inválido"))) << boxes.texts.first().toStdString();
+        EXPECT_TRUE(screen.printButton()->isEnabled());
+        EXPECT_TRUE(screen.isVisible());
+    }
+    {
+        StockEntriesScreen screen(session);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        typeEnter(screen.fromField(), QStringLiteral("010226"));
+        typeEnter(screen.toField(), QStringLiteral("280226"));
+        Keep(&screen, "entrada-no-estoque");
+        PreviewWatch preview;
+        QTest::keyClick(screen.printButton(), Qt::Key_Return);
+        EXPECT_EQ(preview.shown, 1);
+        EXPECT_FALSE(screen.isVisible());
+    }
 }
