@@ -41,7 +41,7 @@ QString amountText(Money m)
 
 } // namespace
 
-QString ClientNotFoundText()
+QString ClientNotLocatedText()
 {
     return QStringLiteral("       Cliente não Localizado        ");
 }

@@ -47,7 +47,7 @@ std::optional<QString> ClientNameByCode(const QSqlDatabase &main, int code);
 report::Output ClientCardReport(const QSqlDatabase &main, const CompanyValues &company, const ClientCardChoice &choice);
 
 // "       Cliente não Localizado        "
-QString ClientNotFoundText();
+QString ClientNotLocatedText();
 
 // One service due for a return visit.
 struct ReturnLine {

@@ -205,7 +205,7 @@ bool ClientCardScreen::clientLeft()
     }
     if (!name) {
         m_clientName->clear();
-        notice(ClientNotFoundText(), this);
+        notice(ClientNotLocatedText(), this);
         m_client->setFocus(Qt::OtherFocusReason);
         m_client->selectAll();
         return false;
