@@ -16,7 +16,7 @@ QString ProductNotFoundText()
     return QStringLiteral("        Produto Nao Localizado          ");
 }
 
-QString SupplierNotFoundText()
+QString SupplierNotLocatedText()
 {
     return QStringLiteral("        Fornecedor não Localizado          ");
 }
@@ -123,7 +123,7 @@ Money MarkupPrice(Money cost, int markup)
     return cost + cost.percentOf(markup);
 }
 
-std::optional<QString> SupplierName(const QSqlDatabase &main, int code)
+std::optional<QString> SupplierNameByCode(const QSqlDatabase &main, int code)
 {
     const std::optional<QVariant> v =
         SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ? ORDER BY ID"), {code});

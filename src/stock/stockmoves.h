@@ -27,7 +27,7 @@ struct StockMovement {
 // "        Produto Nao Localizado          "
 QString ProductNotFoundText();
 // "        Fornecedor não Localizado          "
-QString SupplierNotFoundText();
+QString SupplierNotLocatedText();
 
 // The largest quantity one movement takes: the balance is a single-precision number, and more
 // than this is a typing mistake.
@@ -61,6 +61,6 @@ int CompanyMarkup(const QSqlDatabase &main);
 Money MarkupPrice(Money cost, int markup);
 
 // The name of the supplier with that code; std::nullopt when there is none.
-std::optional<QString> SupplierName(const QSqlDatabase &main, int code);
+std::optional<QString> SupplierNameByCode(const QSqlDatabase &main, int code);
 
 } // namespace orlena

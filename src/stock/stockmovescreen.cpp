@@ -400,14 +400,14 @@ void StockMoveScreen::supplierLeft()
         std::optional<QString> name;
         try {
             if (const std::optional<int> code = CodeNumber(typed))
-                name = SupplierName(m_session.main(), *code);
+                name = SupplierNameByCode(m_session.main(), *code);
         } catch (const std::exception &e) {
             ShowFailure(e, this);
             keepFocus(m_supplier);
             return;
         }
         if (!name) {
-            notice(SupplierNotFoundText());
+            notice(SupplierNotLocatedText());
             m_supplier->setText(m_product ? m_product->supplier : QString());
             keepFocus(m_supplier);
             return;
@@ -425,7 +425,7 @@ void StockMoveScreen::lookUpSupplier()
     if (!code)
         return;
     try {
-        if (const std::optional<QString> name = SupplierName(m_session.main(), *code)) {
+        if (const std::optional<QString> name = SupplierNameByCode(m_session.main(), *code)) {
             m_change->setText(QStringLiteral("Troca: ") + *name);
             m_supplier->setText(QString::number(*code));
         }
