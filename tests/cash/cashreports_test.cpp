@@ -142,22 +142,15 @@ TEST_F(CashReportsTest, TheExpensesGoBySessionWithTheirTotals)
 
 TEST(CashReportsAdmin, EachReportFromTheCommandLine)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                        QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-cashreports/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         FillSessions(c);
+        dir.close();
     }
     const auto run = [&](const char *name, const char *cash, const QString &csv) {
-        return RunAdmin({QStringLiteral("report"), QLatin1String(name), QStringLiteral("--folder"), dir.path(),
+        return RunAdmin({QStringLiteral("report"), QLatin1String(name), QStringLiteral("--folder"), dir.folder(),
                          QStringLiteral("--cash"), QLatin1String(cash), QStringLiteral("--csv"), csv,
                          QStringLiteral("--pdf"), csv + QStringLiteral(".pdf")});
     };

@@ -240,25 +240,18 @@ TEST_F(DailyClosingTest, RunningItChangesNothingStored)
 
 TEST(DailyClosingAdmin, TextPdfAndCsvFromTheCommandLine)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                        QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-closing/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         FillSalon(c);
+        dir.close();
     }
     const QString text = dir.filePath(QStringLiteral("fechamento.txt"));
     const QString pdf = dir.filePath(QStringLiteral("fechamento.pdf"));
     const QString csv = dir.filePath(QStringLiteral("fechamento.csv"));
     const AdminRun run = RunAdmin({QStringLiteral("report"), QStringLiteral("daily-closing"), QStringLiteral("--folder"),
-                                   dir.path(), QStringLiteral("--cash"), QStringLiteral("12"), QStringLiteral("--text"), text,
+                                   dir.folder(), QStringLiteral("--cash"), QStringLiteral("12"), QStringLiteral("--text"), text,
                                    QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QFile f(text);
@@ -278,7 +271,7 @@ TEST(DailyClosingAdmin, TextPdfAndCsvFromTheCommandLine)
     for (const char *bad : {"abc", "", "-2", "3-1"}) {
         const QString out = dir.filePath(QStringLiteral("nada.txt"));
         const AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("daily-closing"), QStringLiteral("--folder"),
-                                     dir.path(), QStringLiteral("--cash"), QLatin1String(bad), QStringLiteral("--text"), out});
+                                     dir.folder(), QStringLiteral("--cash"), QLatin1String(bad), QStringLiteral("--text"), out});
         EXPECT_EQ(r.code, 1) << bad;
         EXPECT_TRUE(r.err.contains(QStringLiteral("--cash"))) << bad << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out)) << bad;

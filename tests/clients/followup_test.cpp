@@ -505,18 +505,10 @@ TEST_F(FollowUpWideColumns, ALongNameIsCutWhereTheListSaysAndPrintsWithoutBreaki
 
 TEST(FollowUpAdmin, TheListsFromTheCommandLine)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                     QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-followup/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         const QDate recent = QDate::currentDate().addDays(-20);
         InsertRow(c.db(Db::Main), QStringLiteral("CLIENTES"),
                   {{"ID", 1}, {"CODIGO", 1}, {"NOME", QStringLiteral("ZÉLIA; \"Z\"")}, {"EMAIL", QStringLiteral("z@x.br")},
@@ -528,9 +520,9 @@ TEST(FollowUpAdmin, TheListsFromTheCommandLine)
                    {"HISTORICO", QStringLiteral("MANICURE")}});
         InsertRow(c.db(Db::History), QStringLiteral("HISTORICO"),
                   {{"ID", 1}, {"CLIENTE", 2}, {"VALIDADE", QDate(2024, 5, 5)}});
-        c.closeAll();
+        dir.close();
     }
-    const QString folder = dir.path();
+    const QString folder = dir.folder();
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
     const auto csvText = [&csv] {
         QFile f(csv);

@@ -145,24 +145,16 @@ TEST(Admin, CheckAndConvertAnOlderInstallation)
 
 TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                     QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-report/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         RunSql(c.db(Db::Main), QStringLiteral("INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (1, 7, 'ÓLEOS; & CIA')"));
-        c.closeAll();
+        dir.close();
     }
     const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
     const QString csv = dir.filePath(QStringLiteral("f.csv"));
-    const AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("suppliers"), QStringLiteral("--folder"), dir.path(),
+    const AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("suppliers"), QStringLiteral("--folder"), dir.folder(),
                               QStringLiteral("--pdf"), pdf, QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QFile f(csv);
@@ -172,7 +164,7 @@ TEST(Admin, ReportWritesThePagesToPdfAndTheRowsToCsv)
     EXPECT_TRUE(rows.contains(QStringLiteral("7;\"ÓLEOS; & CIA\";"))) << rows.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
-    EXPECT_EQ(RunAdmin({QStringLiteral("report"), QStringLiteral("nao-existe"), QStringLiteral("--folder"), dir.path()}).code, 1);
+    EXPECT_EQ(RunAdmin({QStringLiteral("report"), QStringLiteral("nao-existe"), QStringLiteral("--folder"), dir.folder()}).code, 1);
     const AdminRun help = RunAdmin({QStringLiteral("report"), QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("suppliers")));

@@ -246,18 +246,10 @@ TEST_F(Receivables, TheReportCarriesTheScreensLinesAndTotals)
 
 TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                        QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-finance/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         InsertRow(c.db(Db::Main), QStringLiteral("CLIENTES"), {{"ID", 1}, {"CODIGO", 3}, {"NOME", QStringLiteral("ANA")}});
         InsertRow(c.db(Db::Main), QStringLiteral("RECARQ"),
                   {{"ID", 1}, {"DUPLICATA", QStringLiteral("03-000040")}, {"CODIGO", 3}, {"NOME", QStringLiteral("ANA")},
@@ -272,12 +264,12 @@ TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
         InsertRow(c.db(Db::Main), QStringLiteral("PAGFIC"),
                   {{"ID", 2}, {"DUPLICATA", QStringLiteral("NF-9")}, {"CODIGO", 4}, {"DATA", QDate(2026, 3, 3)},
                    {"VALOR", 1234.5}, {"DC", QStringLiteral("C")}});
-        c.closeAll();
+        dir.close();
     }
     const QString csv = dir.filePath(QStringLiteral("r.csv"));
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     AdminRun r = RunAdmin({QStringLiteral("report"), QStringLiteral("client-statement"), QStringLiteral("--client"),
-                           QStringLiteral("3"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv,
+                           QStringLiteral("3"), QStringLiteral("--folder"), dir.folder(), QStringLiteral("--csv"), csv,
                            QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QFile f(csv);
@@ -290,13 +282,13 @@ TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
     for (const QStringList &wrong : {QStringList{QStringLiteral("--client"), QStringLiteral("abc")},
                                      QStringList{QStringLiteral("--client"), QStringLiteral("99")}, QStringList{}}) {
         r = RunAdmin(QStringList{QStringLiteral("report"), QStringLiteral("client-statement"), QStringLiteral("--folder"),
-                                 dir.path(), QStringLiteral("--csv"), csv} +
+                                 dir.folder(), QStringLiteral("--csv"), csv} +
                      wrong);
         EXPECT_EQ(r.code, 1) << wrong.join(QLatin1Char(' ')).toStdString();
     }
     r = RunAdmin({QStringLiteral("report"), QStringLiteral("supplier-card"), QStringLiteral("--supplier"), QStringLiteral("4"),
                   QStringLiteral("--from"), QStringLiteral("01/02/26"), QStringLiteral("--to"), QStringLiteral("28/02/26"),
-                  QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv});
+                  QStringLiteral("--folder"), dir.folder(), QStringLiteral("--csv"), csv});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QFile card(csv);
     ASSERT_TRUE(card.open(QIODevice::ReadOnly));
@@ -305,6 +297,6 @@ TEST(ReceivablesAdmin, ClientStatementFromTheCommandLine)
     EXPECT_EQ(cardLines.at(1).trimmed(), QStringLiteral("03/02/26;NF-9;1.234,50;0,00"));
     r = RunAdmin({QStringLiteral("report"), QStringLiteral("supplier-card"), QStringLiteral("--supplier"), QStringLiteral("99"),
                   QStringLiteral("--from"), QStringLiteral("01/02/26"), QStringLiteral("--to"), QStringLiteral("28/02/26"),
-                  QStringLiteral("--folder"), dir.path(), QStringLiteral("--csv"), csv});
+                  QStringLiteral("--folder"), dir.folder(), QStringLiteral("--csv"), csv});
     EXPECT_EQ(r.code, 1);
 }

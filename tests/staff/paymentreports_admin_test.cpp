@@ -30,18 +30,9 @@ class PaymentReportsAdmin : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = std::make_unique<QTemporaryDir>();
-        ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), s_dir->path(), QStringLiteral("--password"),
-                            QStringLiteral("X")})
-                      .code,
-                  0);
-        Connections c(QStringLiteral("admin-payments/"));
-        ConnectionTarget t;
-        t.localFolder = s_dir->path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
-        const QSqlDatabase db = c.db(Db::Main);
+        s_dir = std::make_unique<AdminInstallation>();
+        ASSERT_TRUE(s_dir->made());
+        const QSqlDatabase db = s_dir->open().db(Db::Main);
         for (const char *sql : {
                  "INSERT INTO VENDEDOR (ID, CODIGO, NOME, ALUGUEL) VALUES (1, 12, 'MARIA SILVA', 150)",
                  "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (1, 100, 'ANA PAULA')",
@@ -61,17 +52,17 @@ protected:
                  "INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, CREDITO) VALUES (3, 12, '2026-03-05', 'DEVOLUCAO', 12.55)",
                  "INSERT INTO VALES (ID, CODIGO, DATA, HISTORICO, DEBITO) VALUES (4, 12, '2026-02-15', 'VALE FEV', 20)"})
             RunSql(db, QString::fromUtf8(sql));
-        c.closeAll();
+        s_dir->close();
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
     static AdminRun report(QStringList args)
     {
         args.prepend(QStringLiteral("report"));
-        args << QStringLiteral("--folder") << s_dir->path();
+        args << QStringLiteral("--folder") << s_dir->folder();
         return RunAdmin(args);
     }
-    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::unique_ptr<AdminInstallation> s_dir;
 };
 
 const QString Header = QString::fromUtf8("DATA;Nota;O.Serv;CLIENTE/SERVIÇO;VALOR;PRODUTO;TIPO/PAG;VLR LIQ;COM%;COMISSÃO");

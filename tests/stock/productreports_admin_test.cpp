@@ -43,18 +43,10 @@ QString PdfPageSize(const QString &pdf)
 
 TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(RunAdmin({QStringLiteral("init"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--password"),
-                     QStringLiteral("X")})
-                  .code,
-              0);
+    AdminInstallation dir;
+    ASSERT_TRUE(dir.made());
     {
-        Connections c(QStringLiteral("admin-products/"));
-        ConnectionTarget t;
-        t.localFolder = dir.path();
-        t.credentials = DatabaseSettings::load().credentials;
-        c.setTarget(t);
-        ASSERT_FALSE(c.open(StartOrder).has_value());
+        Connections &c = dir.open();
         const QSqlDatabase db = c.db(Db::Main);
         RunSql(db, QStringLiteral("INSERT INTO TIPOS (ID, CODIGO, NOME) VALUES (1, 3, 'CABELOS')"));
         RunSql(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, UNIDADE, ESTGERAL, CUSTO, VALOR, FORNECEDOR) "
@@ -62,7 +54,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
         RunSql(db, QStringLiteral("INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE, UNIDADE, ESTGERAL, CUSTO, VALOR) "
                                   "VALUES (2, '2', 'ESMALTE', 12, 'FR', -1, 2, 4.5)"));
         RunSql(db, QStringLiteral("INSERT INTO KITMASTER (ID, CODIGO, NOME, VALOT) VALUES (1, 'A001', 'MANICURE', 35.5)"));
-        c.closeAll();
+        dir.close();
     }
     struct Case {
         QStringList args;
@@ -97,7 +89,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
         QFile::remove(csv);
         QFile::remove(pdf);
         const AdminRun r = RunAdmin(QStringList{QStringLiteral("report")} + c.args
-                                 + QStringList{QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), pdf,
+                                 + QStringList{QStringLiteral("--folder"), dir.folder(), QStringLiteral("--pdf"), pdf,
                                                QStringLiteral("--csv"), csv});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(Lines(csv), c.csv);
@@ -107,7 +99,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
 
     const QString a4 = dir.filePath(QStringLiteral("a4.pdf"));
     ASSERT_EQ(RunAdmin({QStringLiteral("report"), QStringLiteral("prices"), QStringLiteral("--paper"), QStringLiteral("a4"),
-                     QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), a4})
+                     QStringLiteral("--folder"), dir.folder(), QStringLiteral("--pdf"), a4})
                   .code,
               0);
     EXPECT_TRUE(PdfPageSize(a4).contains(QStringLiteral("(A4)"))) << PdfPageSize(a4).toStdString();
@@ -119,7 +111,7 @@ TEST(ProductReportsAdmin, EachReportToCsvAndPdfWithItsOptions)
         SCOPED_TRACE(bad.join(QLatin1Char(' ')).toStdString());
         const QString pdf = dir.filePath(QStringLiteral("ruim.pdf"));
         const AdminRun r = RunAdmin(QStringList{QStringLiteral("report")} + bad
-                                 + QStringList{QStringLiteral("--folder"), dir.path(), QStringLiteral("--pdf"), pdf});
+                                 + QStringList{QStringLiteral("--folder"), dir.folder(), QStringLiteral("--pdf"), pdf});
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(bad.last())) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
