@@ -154,7 +154,9 @@ TEST(LostConnection, WhileTheDatabaseIsStillAwayEveryActFailsAndOnceItIsBackTheN
     int notices = 0;
     desk.setRestoredNotice([&notices](const QString &) { ++notices; });
     DropAttachments(desk, dbs->connections());
-    // The main database cannot be reached for now (as a server that is still starting).
+    // The main database cannot be reached for now (as a server that is still starting). The
+    // engine would find the file by its name while another attachment of this process held it.
+    dbs->connections().closeAll();
     const QString file = desk.target().location(Db::Main).path;
     ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".fora")));
     const auto act = [&desk] { return ValueOf(desk.db(Db::Main), QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(); };

@@ -286,6 +286,6 @@ TEST_F(LabelScreens, AnEmptyRangeIsToldAndCodesWithoutBarsAreNamedBeforeThePrevi
     PreviewWatch preview;
     QTest::mouseClick(screen.button(QStringLiteral("Confirmar")), Qt::LeftButton);
     ASSERT_EQ(boxes.notices().size(), 1);
-    EXPECT_TRUE(boxes.notices().first().endsWith(QStringLiteral("\r\nESCOVAÇÃO"))) << boxes.notices().first().toStdString();
+    EXPECT_TRUE(boxes.notices().first().endsWith(QStringLiteral(":\nESCOVAÇÃO"))) << boxes.notices().first().toStdString();
     EXPECT_EQ(preview.shown, 1);
 }
