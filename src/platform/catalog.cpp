@@ -50,7 +50,9 @@ Catalog Catalog::read(const QSqlDatabase &db)
 
 const CatalogColumn *Catalog::column(const QString &table, const QString &column) const
 {
-    const auto it = m_columns.constFind(table.toUpper());
+    auto it = m_columns.constFind(table);
+    if (it == m_columns.constEnd())
+        it = m_columns.constFind(table.toUpper());
     if (it == m_columns.constEnd())
         return nullptr;
     for (const CatalogColumn &c : *it)

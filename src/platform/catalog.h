@@ -44,7 +44,12 @@ public:
     QStringList tables() const { return m_tables; }
     bool hasTable(const QString &table) const { return m_columns.contains(table.toUpper()); }
     // Columns of a table in their order; empty when there is no such table.
-    QList<CatalogColumn> columns(const QString &table) const { return m_columns.value(table.toUpper()); }
+    // A table by its name as stored (a quoted name keeps its small letters), else in capitals.
+    QList<CatalogColumn> columns(const QString &table) const
+    {
+        const auto it = m_columns.constFind(table);
+        return it != m_columns.constEnd() ? *it : m_columns.value(table.toUpper());
+    }
     // One column, or nullptr.
     const CatalogColumn *column(const QString &table, const QString &column) const;
     bool hasGenerator(const QString &name) const { return m_generators.contains(name.toUpper()); }

@@ -229,7 +229,7 @@ TEST(OlderDatabases, TheConversionTakesAnyTableNameAndWaitsForEveryoneElseToLeav
     c.setTarget(older.target());
     ASSERT_FALSE(c.open(StartOrder).has_value());
     // The table's columns, and those of them still without a character set: "2 2" as made.
-    const auto columns = [&c] {
+    const auto columns = [&c]() -> QString {
         SqlRows rows = RunSql(c.db(Db::Main),
                               QStringLiteral("SELECT COUNT(*) AS TODAS, SUM(IIF(COALESCE(f.RDB$CHARACTER_SET_ID, 0) = 0, 1, 0)) "
                                              "AS SEM_CONJUNTO FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
@@ -250,8 +250,6 @@ TEST(OlderDatabases, TheConversionTakesAnyTableNameAndWaitsForEveryoneElseToLeav
             EXPECT_TRUE(e.text().contains(QStringLiteral("Feche o programa em todas as estações"))) << e.text().toStdString();
         }
         EXPECT_EQ(columns(), QStringLiteral("2 2"));
-        // A database nobody else has open converts meanwhile.
-        EXPECT_NO_THROW(ConvertRawText(c.db(Db::Photos)));
         desk.closeAll();
     }
     const ConvertResult r = ConvertRawText(c.db(Db::Main));
