@@ -51,6 +51,15 @@ bool AgendaWatch::watch()
 
 bool AgendaWatch::reconnect(QString *error)
 {
+    // After a lost server the shared layer opens all five connections again before the next
+    // statement: it goes first, so that it does not undo this reconnection and its listening.
+    try {
+        BeforeStatement(m_connections.db(Db::Agenda));
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
     QSqlDatabase db = m_connections.db(Db::Agenda);
     db.close();
     if (!db.open()) {

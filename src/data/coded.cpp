@@ -1,5 +1,7 @@
 #include "data/coded.h"
 
+#include <algorithm>
+
 #include "data/identity.h"
 #include "data/schema.h"
 #include "data/transaction.h"
@@ -185,8 +187,13 @@ bool UpdateUnlessChangedElsewhere(const QSqlDatabase &tx, const CodedTable &t, c
     ColumnValues theirs;
     ColumnValues mine;
     for (const ColumnValue &c : changed) {
+        // A column the screen never read (a code it showed nothing for) cannot have been
+        // changed under this desk: what it stores is all there is to go by.
+        const bool read = std::any_of(loaded.begin(), loaded.end(), [&c](const ColumnValue &l) {
+            return l.column.compare(c.column, Qt::CaseInsensitive) == 0;
+        });
         const QVariant stored = valueOf(*now, c.column);
-        if (!sameValue(stored, valueOf(loaded, c.column)) && !sameValue(stored, c.value)) {
+        if (read && !sameValue(stored, valueOf(loaded, c.column)) && !sameValue(stored, c.value)) {
             theirs << ColumnValue{c.column, stored};
             mine << c;
         }

@@ -518,6 +518,7 @@ int RunReport(const QStringList &args)
         return Usage;
     } catch (const EmptyLabelRange &empty) {
         err() << QString::fromUtf8(empty.what()) << "\n";
+        return Usage;
     } catch (const InputRefused &refused) {
         err() << refused.text << "\n";
         return Usage;
