@@ -211,7 +211,7 @@ QByteArray BackupManifest::toJson() const
                                      {QStringLiteral("linhas"), rowsObject}});
     }
     QJsonObject root{{QStringLiteral("tipo"), QString::fromLatin1(ManifestKind)},
-                     {QStringLiteral("data"), made.toString(Qt::ISODate)},
+                     {QStringLiteral("data"), made.toString(Qt::ISODateWithMs)},
                      {QStringLiteral("versao"), programVersion},
                      {QStringLiteral("origem"), source},
                      {QStringLiteral("bancos"), databases}};
@@ -233,7 +233,7 @@ BackupManifest BackupManifest::fromJson(const QByteArray &json)
     if (sum != ContentSum(root))
         throw BackupError(broken.arg(QStringLiteral("o conteúdo não confere com a sua soma de verificação")));
     BackupManifest manifest;
-    manifest.made = QDateTime::fromString(root.value(QStringLiteral("data")).toString(), Qt::ISODate);
+    manifest.made = QDateTime::fromString(root.value(QStringLiteral("data")).toString(), Qt::ISODateWithMs);
     manifest.programVersion = root.value(QStringLiteral("versao")).toString();
     manifest.source = root.value(QStringLiteral("origem")).toString();
     for (const QJsonValue &value : root.value(QStringLiteral("bancos")).toArray()) {
