@@ -9,6 +9,7 @@
 #include "modal.h"
 #include "previewwatch.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "workstationfolder.h"
 
 #include <QApplication>
@@ -41,14 +42,6 @@ void key(QWidget *w, Qt::Key k, int times = 1)
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(w, k);
-}
-
-// Where the test saves what the screen looks like when ORLENA_SCREENSHOTS names a folder.
-void keepPicture(QWidget *w, const char *name)
-{
-    const QString folder = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (!folder.isEmpty())
-        w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 QString cellText(const AgendaScreen &s, const QString &time, int code)
@@ -147,7 +140,7 @@ TEST_F(AgendaScreenFlow, BookingChangingAndDeletingFromTheKeyboard)
     EXPECT_EQ(screen.phoneField()->text(), QStringLiteral("(11) 98888-7777"));
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(rows(), 2);
-    keepPicture(&screen, "agenda-screen");
+    KeepScreenshot(&screen, "agenda-screen");
 
     // The day sheet in the print preview, from which it is printed or saved.
     {
@@ -312,7 +305,7 @@ TEST(AgendaScreenServer, TwoDesksSeeEachOthersBookingsAndTheSecondOfTwoIsTold)
     QTest::mouseClick(b.confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return cellText(a, QStringLiteral("12:00"), 1) == QStringLiteral("OUTRA"); }, 1500));
     EXPECT_EQ(a.clientField()->text(), QStringLiteral("DIGITANDO"));
-    keepPicture(&a, "agenda-desk1");
+    KeepScreenshot(&a, "agenda-desk1");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Qt's own dialogs (print, page set-up, print preview, files) speak the operator's language.
 #include "platform/appsetup.h"
+#include "screenshot.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,14 +34,6 @@ QStringList Captions(QWidget *w)
     return texts;
 }
 
-// Where ORLENA_SCREENSHOTS names a folder, the dialog is kept there as a picture to look at.
-void Keep(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 TEST(QtTranslations, PrintAndPageSetupDialogsAreInPortuguese)
@@ -52,7 +45,7 @@ TEST(QtTranslations, PrintAndPageSetupDialogsAreInPortuguese)
         dialog.show();
         QApplication::processEvents();
         const QStringList texts = Captions(&dialog);
-        Keep(&dialog, QStringLiteral("dialogo-imprimir"));
+        test::KeepScreenshot(&dialog, QStringLiteral("dialogo-imprimir"));
         EXPECT_TRUE(texts.contains(QStringLiteral("Cancelar"))) << texts.join(QLatin1Char('|')).toStdString();
         for (const char *english : {"Cancel", "Print", "Properties", "Print to File (PDF)", "Options", "Copies:"})
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
@@ -62,7 +55,7 @@ TEST(QtTranslations, PrintAndPageSetupDialogsAreInPortuguese)
         dialog.show();
         QApplication::processEvents();
         const QStringList texts = Captions(&dialog);
-        Keep(&dialog, QStringLiteral("dialogo-pagina"));
+        test::KeepScreenshot(&dialog, QStringLiteral("dialogo-pagina"));
         for (const char *english : {"Page Setup", "Cancel", "Portrait", "Landscape"})
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english << "\n" << texts.join(QLatin1Char('|')).toStdString();
     }
@@ -71,7 +64,7 @@ TEST(QtTranslations, PrintAndPageSetupDialogsAreInPortuguese)
         dialog.show();
         QApplication::processEvents();
         const QStringList texts = Captions(&dialog);
-        Keep(&dialog, QStringLiteral("visualizar-impressao"));
+        test::KeepScreenshot(&dialog, QStringLiteral("visualizar-impressao"));
         for (const char *english : {"Page setup", "Print", "Close", "Print Preview"})
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english << "\n" << texts.join(QLatin1Char('|')).toStdString();
     }

@@ -7,6 +7,7 @@
 #include "counter/counterscreen.h"
 #include "counter/receiptoutput.h"
 #include "data/accounts.h"
+#include "screenshot.h"
 #include "ui/accessgate.h"
 #include "dbfixture.h"
 #include "modal.h"
@@ -28,15 +29,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 class CashReportScreens : public LocalDbTest {
 protected:
@@ -91,7 +83,7 @@ TEST_F(CashReportScreens, TheDailyClosingInTheViewerAndInThePreview)
     EXPECT_EQ(screen.sessionField()->text(), QStringLiteral("12")); // the open session
     EXPECT_TRUE(screen.shortForm()->isChecked());
     EXPECT_TRUE(screen.previewChoice()->isChecked());
-    Keep(&screen, "fechamento_do_caixa");
+    KeepScreenshot(&screen, "fechamento_do_caixa");
 
     // Letters cannot be typed; Enter goes on to "Imprimir".
     TypeInto(screen.sessionField(), QStringLiteral("1a2"));
@@ -103,7 +95,7 @@ TEST_F(CashReportScreens, TheDailyClosingInTheViewerAndInThePreview)
     {
         ModalWatch viewer("orlena::ReceiptViewer", [&shown](QWidget *w) {
             shown = static_cast<ReceiptViewer *>(w)->text()->toPlainText().split(QLatin1Char('\n'));
-            Keep(w, "fechamento_visualizador");
+            KeepScreenshot(w, "fechamento_visualizador");
             static_cast<QDialog *>(w)->accept();
         });
         QTest::keyClick(screen.printButton(), Qt::Key_Return);
@@ -152,7 +144,7 @@ TEST_F(CashReportScreens, TheRangeScreensRefuseAnEmptyFieldAndAReversedRange)
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     EXPECT_EQ(screen.firstField()->text(), QStringLiteral("0"));
-    Keep(&screen, "faturamento_por_periodo");
+    KeepScreenshot(&screen, "faturamento_por_periodo");
     MessageBoxes boxes;
     PreviewWatch preview;
     screen.firstField()->clear();
@@ -175,14 +167,14 @@ TEST_F(CashReportScreens, TheRangeScreensRefuseAnEmptyFieldAndAReversedRange)
     sales.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sales));
     EXPECT_EQ(sales.lastField(), nullptr);
-    Keep(&sales, "venda_do_dia");
+    KeepScreenshot(&sales, "venda_do_dia");
     QTest::mouseClick(sales.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.shown, 2);
 
     ExpenseReportScreen expenses(session);
     expenses.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&expenses));
-    Keep(&expenses, "relatorio_de_despesas");
+    KeepScreenshot(&expenses, "relatorio_de_despesas");
     TypeInto(expenses.lastField(), QStringLiteral("12"));
     QTest::mouseClick(expenses.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.shown, 3);
@@ -212,7 +204,7 @@ TEST_F(CashReportScreens, AnExpenseIsTypedRefusedCorrectedAndStored)
     EXPECT_TRUE(screen.amountField()->isEnabled()); // stays to be corrected
     EXPECT_EQ(SessionExpenses(mainDb(), 12).size(), 1);
     TypeInto(screen.amountField(), QStringLiteral("12.5"));
-    Keep(&screen, "despesas_diarias");
+    KeepScreenshot(&screen, "despesas_diarias");
     QTest::keyClick(screen.amountField(), Qt::Key_Return);
     EXPECT_FALSE(screen.amountField()->isEnabled());
     EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
@@ -247,7 +239,7 @@ TEST_F(CashReportScreens, AMovementIsCorrectedWithTheStock)
     TypeInto(screen.codeField(), QStringLiteral("a"));
     QTest::keyClick(screen.codeField(), Qt::Key_Return);
     EXPECT_EQ(screen.nameField()->text(), QStringLiteral("SHAMPOO"));
-    Keep(&screen, "altera_lancamento");
+    KeepScreenshot(&screen, "altera_lancamento");
     ModalWatch editor("orlena::MovementEditor", [](QWidget *w) {
         auto *e = static_cast<MovementEditor *>(w);
         EXPECT_EQ(e->grid()->model()->rowCount(), 1);
@@ -257,7 +249,7 @@ TEST_F(CashReportScreens, AMovementIsCorrectedWithTheStock)
             QTest::keyClick(e->focusWidget(), Qt::Key_Return);
         EXPECT_EQ(e->focusWidget(), e->field(4));
         TypeInto(e->field(4), QStringLiteral("3"));
-        Keep(w, "altera_lancamento_editor");
+        KeepScreenshot(w, "altera_lancamento_editor");
         QTest::keyClick(e->field(4), Qt::Key_Return);
         EXPECT_EQ(e->focusWidget(), e->confirmButton());
         QTest::keyClick(e->confirmButton(), Qt::Key_Return);
@@ -301,7 +293,7 @@ TEST_F(CashReportScreens, TheCountersImprimirMovCaixaOpensTheClosingForWhoeverHa
         QString shownNumber;
         ModalWatch closing("orlena::DailyClosingScreen", [&shownNumber](QWidget *w) {
             shownNumber = static_cast<DailyClosingScreen *>(w)->sessionField()->text();
-            Keep(w, "contador_imprimir_mov_caixa");
+            KeepScreenshot(w, "contador_imprimir_mov_caixa");
             static_cast<QDialog *>(w)->reject();
         });
         MessageBoxes boxes;

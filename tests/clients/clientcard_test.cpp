@@ -8,6 +8,7 @@
 #include "pdftext.h"
 #include "platform/sql.h"
 #include "previewwatch.h"
+#include "screenshot.h"
 #include "stock/products.h"
 
 #include <QComboBox>
@@ -22,15 +23,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 class ClientCard : public LocalDbTest {
 protected:
@@ -184,7 +176,7 @@ TEST_F(ClientCard, TheScreenLooksTheClientUpAndPreviewsTheCard)
     QTest::keyClick(screen.itemField(), Qt::Key_Return);
     EXPECT_EQ(screen.itemField()->text(), QStringLiteral("0"));
     EXPECT_EQ(screen.focusWidget(), screen.printButton());
-    Keep(&screen, "ficha-do-cliente");
+    KeepScreenshot(&screen, "ficha-do-cliente");
     PreviewWatch preview;
     QTest::mouseClick(screen.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.shown, 1);

@@ -5,6 +5,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -23,16 +24,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-// Keeps a picture of the widget when ORLENA_SCREENSHOTS names a folder.
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 // A desk: its own connections to the server, its operator and, when asked, its registry screen.
 struct Desk {
@@ -138,7 +129,7 @@ TEST_F(ClientDesks, NovoOnBothDesksNeverLeavesAnotherClientBesideTheNewCode)
     for (const char *c : {"NOME", "CIDADE", "OPERADOR"})
         EXPECT_EQ(screenB.field(QLatin1String(c))->text(), QString()) << c;
     EXPECT_TRUE(screenB.memo()->toPlainText().isEmpty());
-    Keep(&screenB, "clientes-codigo-tomado");
+    KeepScreenshot(&screenB, "clientes-codigo-tomado");
     // Nothing to type into until a client is on screen.
     EXPECT_FALSE(screenB.field(QStringLiteral("NOME"))->isEnabled());
 
@@ -320,7 +311,7 @@ TEST_F(ClientDesks, TheRegistryAsksWhoseValueStaysAndShowsWhatIsStored)
         ModalWatch answer("orlena::MessageBoxDialog", [&](QWidget *w) {
             auto *box = static_cast<MessageBoxDialog *>(w);
             texts << box->messageLabel()->text();
-            Keep(box, "clientes-conflito");
+            KeepScreenshot(box, "clientes-conflito");
             QTest::mouseClick(box->leftButton(), Qt::LeftButton); // "Não"
         });
         confirm(*b);

@@ -1,6 +1,7 @@
 // Desks closing at the same moment against the real server, and a desk killed in the middle of
 // its closings: no closing number twice or skipped, every sale whole, no comanda posted twice,
 // no posting of a comanda still open.
+#include "closingworker.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "dbfixture.h"
@@ -18,29 +19,10 @@ using namespace orlena::test;
 
 namespace {
 
-void Seed(TestDatabases &dbs)
-{
-    const QSqlDatabase main = dbs.main();
-    RunSql(main, QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 1, NUMEDADOR = 1"));
-    const auto insert = [&](const QString &table, ColumnValues values) {
-        values.prepend(ColumnValue{"ID", AllocateId(dbs.connections(), table)});
-        InsertRow(main, table, values);
-    };
-    for (const char *code : {"10", "11", "A", "B"})
-        insert(QStringLiteral("PRODUTOS"), {{"CODIGO", QLatin1String(code)}, {"NOME", QLatin1String(code)}, {"ESTGERAL", 1000.0}});
-    insert(QStringLiteral("KITMASTER"), {{"CODIGO", QStringLiteral("K1")}, {"NOME", QStringLiteral("COLORACAO")}, {"VALOT", 80.0}});
-    insert(QStringLiteral("KITPROD"), {{"CODIGO", QStringLiteral("K1")}, {"CODPROD", QStringLiteral("A")}, {"QUANT", 3.0}});
-    insert(QStringLiteral("KITPROD"), {{"CODIGO", QStringLiteral("K1")}, {"CODPROD", QStringLiteral("B")}, {"QUANT", 1.0}});
-    insert(QStringLiteral("FORMAPAGA"), {{"CD", 3}, {"NOME", QStringLiteral("CARTAO")}, {"BX", QStringLiteral("C")}});
-    insert(QStringLiteral("CLIENTES"), {{"CODIGO", 1}, {"NOME", QStringLiteral("CLIENTE")}});
-}
-
 QProcess *Worker(const TestDatabases &dbs, int first, int count)
 {
     auto *p = new QProcess;
-    p->start(QStringLiteral(ORLENA_CLOSING_WORKER),
-             {dbs.target().serverAddress, dbs.target().serverFolder, QString::number(first), QString::number(count),
-              dbs.target().credentials.password});
+    StartClosingWorker(*p, dbs, first, count);
     return p;
 }
 
@@ -80,7 +62,7 @@ TEST(ClosingReliability, TwoDesksClosingAtOnce)
 {
     auto dbs = TestDatabases::onServer(QStringLiteral("closing-two/"));
     ORLENA_REQUIRE_SERVER(dbs);
-    Seed(*dbs);
+    SeedClosingWorkerSalon(*dbs);
     std::unique_ptr<QProcess> a(Worker(*dbs, 1, 200)), b(Worker(*dbs, 1001, 200));
     for (QProcess *p : {a.get(), b.get()}) {
         ASSERT_TRUE(p->waitForFinished(600000));
@@ -94,7 +76,7 @@ TEST(ClosingReliability, ADeskKilledInTheMiddleLeavesNoHalfSale)
 {
     auto dbs = TestDatabases::onServer(QStringLiteral("closing-kill/"));
     ORLENA_REQUIRE_SERVER(dbs);
-    Seed(*dbs);
+    SeedClosingWorkerSalon(*dbs);
     QRandomGenerator random(20261213);
     int sales = 0;
     for (int round = 0; round < 15; ++round) {

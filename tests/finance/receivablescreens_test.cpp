@@ -4,6 +4,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "ui/accessgate.h"
 
 #include <QComboBox>
@@ -31,11 +32,6 @@ protected:
         RunSql(mainDb(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 5"));
     }
     static void Enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
-    static void Save(QWidget *w, const char *name)
-    {
-        if (const QByteArray dir = qgetenv("ORLENA_SCREENSHOTS"); !dir.isEmpty())
-            w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-    }
     Session session;
 };
 
@@ -73,7 +69,7 @@ TEST_F(ReceivablesScreenTest, APaymentTypedAndConfirmedLowersTheBalance)
     EXPECT_TRUE(s.dateField()->hasFocus());
     EXPECT_EQ(s.lvField()->text(), QStringLiteral("N"));
     EXPECT_EQ(s.dcField()->currentText(), QStringLiteral("C"));
-    Save(&s, "contas-a-receber");
+    KeepScreenshot(&s, "contas-a-receber");
 
     // Letters in the value: the Part's notice, nothing stored.
     QTest::keyClicks(s.dateField(), QStringLiteral("060326"));
@@ -120,7 +116,7 @@ TEST_F(ReceivablesScreenTest, AnEntryIsDeletedOnlyThroughTheMasterGate)
     ModalWatch dialog("orlena::EntryDeletionDialog", [id](QWidget *w) {
         auto *d = static_cast<EntryDeletionDialog *>(w);
         EXPECT_EQ(d->numberField()->text(), QStringLiteral("0"));
-        Save(d, "excluir-lancamento");
+        KeepScreenshot(d, "excluir-lancamento");
         TypeInto(d->numberField(), QString::number(id));
         d->findChild<QPushButton *>(QStringLiteral("confirmar"))->click();
     });

@@ -6,6 +6,7 @@
 #include "modal.h"
 #include "platform/sql.h"
 #include "previewwatch.h"
+#include "screenshot.h"
 #include "staff/commissions.h"
 #include "staff/commissionscreens.h"
 #include "staff/vouchers.h"
@@ -25,14 +26,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-// With ORLENA_SCREENSHOTS set to a folder, each screen is saved there as the operator sees it.
-void Shot(QWidget *w, const char *name)
-{
-    const QString folder = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (!folder.isEmpty())
-        w->grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 // Opens the cell's editor as a key press does and types over what it holds.
 void typeInCell(QTableView *grid, const QModelIndex &cell, const QString &text)
@@ -103,7 +96,7 @@ TEST_F(PaymentScreens, AVoucherTypedAndConfirmedIsStoredAndItsReceiptPreviewed)
     TypeInto(screen.kindField(), QStringLiteral("c"));
     EXPECT_EQ(screen.kindField()->text(), QStringLiteral("C"));
     EXPECT_EQ(screen.kindCaption()->text(), QStringLiteral("Credito"));
-    Shot(&screen, "controle-de-debito");
+    KeepScreenshot(&screen, "controle-de-debito");
     QTest::keyClick(screen.kindField(), Qt::Key_Return);
     EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
 
@@ -178,7 +171,7 @@ TEST_F(PaymentScreens, TheStatementFromADatePreviewsTheProfessionalsLines)
     EXPECT_EQ(boxes.texts, QStringList{WrongDateText()});
     EXPECT_EQ(screen.focusWidget(), screen.fromField());
     QTest::keyClicks(screen.fromField(), QStringLiteral("010126"));
-    Shot(&screen, "ficha-de-acompanhamento");
+    KeepScreenshot(&screen, "ficha-de-acompanhamento");
     PreviewWatch preview;
     QTest::mouseClick(screen.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.title, QStringLiteral("Ficha de Controle de Funcionário"));
@@ -241,7 +234,7 @@ TEST_F(PaymentScreens, TheCommissionFieldsStartAsTheBooksSayAndReadWhatIsTyped)
     EXPECT_FALSE(screen.percentField()->isEnabled());
     EXPECT_EQ(screen.focusWidget(), screen.printButton());
     EXPECT_EQ(screen.readChoice().kind, CommissionKind::Product);
-    Shot(&screen, "relatorio-comissao");
+    KeepScreenshot(&screen, "relatorio-comissao");
 }
 
 TEST_F(PaymentScreens, AReleaseOnTheEditScreenCountsInTheReportThatFollows)
@@ -266,7 +259,7 @@ TEST_F(PaymentScreens, AReleaseOnTheEditScreenCountsInTheReportThatFollows)
         auto *e = static_cast<CommissionEditScreen *>(w);
         ServiceRowsModel *rows = e->rows();
         seen << QString::number(rows->rowCount());
-        Shot(e, "alterar-comissao");
+        KeepScreenshot(e, "alterar-comissao");
         // Release the held row.
         e->grid()->setCurrentIndex(rows->index(0, ServiceRowsModel::Released));
         QTest::mouseClick(e->releaseButton(), Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "staff/photos.h"
 #include "staff/staffscreens.h"
 #include "ui/messagebox.h"
@@ -26,16 +27,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-// Keeps a picture of the widget when ORLENA_SCREENSHOTS names a folder.
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 QImage Solid(const QColor &colour, int width, int height)
 {
@@ -280,7 +271,7 @@ TEST_F(Staff, NovoPutsTheCursorInTheNameAndConfirmCreatesTheProfessionalWithWhat
     ASSERT_EQ(QApplication::focusWidget(), screen.field(QStringLiteral("NOME")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nadia"));
     EXPECT_EQ(screen.field(QStringLiteral("NOME"))->text(), QStringLiteral("NADIA"));
-    Keep(&screen, "atendentes-novo");
+    KeepScreenshot(&screen, "atendentes-novo");
     EXPECT_EQ(screen.codeField()->text(), QStringLiteral("000001"));
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_FALSE(screen.photoButton()->isEnabled()); // a photograph once the professional is on file
@@ -697,12 +688,12 @@ TEST_F(Staff, ThePhotographIsRemovedWhenTheRemovalIsConfirmed)
             ModalWatch box("orlena::MessageBoxDialog", [&](QWidget *b) {
                 auto *question = static_cast<MessageBoxDialog *>(b);
                 asked << question->messageLabel()->text();
-                Keep(question, "atendentes-remover-foto");
+                KeepScreenshot(question, "atendentes-remover-foto");
                 QTest::mouseClick(answer == QLatin1String("S") ? question->rightButton() : question->leftButton(),
                                   Qt::LeftButton);
             });
             QTest::mouseClick(dlg->button(QStringLiteral("Localiza imagem")), Qt::LeftButton);
-            Keep(dlg, "atendentes-foto-a-remover");
+            KeepScreenshot(dlg, "atendentes-foto-a-remover");
             confirmable = dlg->button(QStringLiteral("Confirmar"))->isEnabled();
             frameEmpty = dlg->findChild<QLabel *>(QStringLiteral("imagem"))->pixmap().isNull();
             QTest::mouseClick(dlg->button(finally), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "stock/kits.h"
 #include "stock/productscreens.h"
 #include "ui/fields.h"
@@ -28,16 +29,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-// Keeps a picture of the widget when ORLENA_SCREENSHOTS names a folder.
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 class Products : public LocalDbTest {
 protected:
@@ -205,7 +196,7 @@ TEST_F(Products, ARowClickedWhereTheListCutsItOffIsTheRowHighlightedAndEdited)
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), cut);
-    Keep(&screen, "produtos-lista");
+    KeepScreenshot(&screen, "produtos-lista");
     // Once the click is over, the whole line is in view.
     EXPECT_LE(list->visualRect(screen.listRows()->index(cut, 1)).bottom(), list->viewport()->height());
 

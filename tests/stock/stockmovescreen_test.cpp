@@ -3,6 +3,7 @@
 #include "dbfixture.h"
 #include "modal.h"
 #include "platform/sql.h"
+#include "screenshot.h"
 #include "stock/products.h"
 #include "previewwatch.h"
 #include "stock/stockmovescreen.h"
@@ -26,16 +27,6 @@ using namespace orlena;
 using namespace orlena::test;
 
 namespace {
-
-// With ORLENA_SCREENSHOTS set, the screen as it stands is kept there for a person to look at.
-void Keep(QWidget *w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ORLENA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-}
 
 class StockMoveScreens : public LocalDbTest {
 protected:
@@ -145,7 +136,7 @@ TEST_F(StockMoveScreens, AnEntryTypedFieldByFieldStoresTheCardRowTheBalanceAndTh
     EXPECT_EQ(screen.supplierField()->text(), QStringLiteral("3"));
     enter(screen.supplierField());
     EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
-    Keep(&screen, "movimenta-estoque-entrada");
+    KeepScreenshot(&screen, "movimenta-estoque-entrada");
     QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
 
     EXPECT_DOUBLE_EQ(product("10", "ESTGERAL"), 3.5);
@@ -181,7 +172,7 @@ TEST_F(StockMoveScreens, BadInputIsToldAndNothingIsPostedByMistake)
         EXPECT_EQ(screen.focusWidget(), screen.confirmButton());
         QTest::mouseClick(screen.confirmButton(), Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 1) << bad.toStdString();
-        Keep(&screen, "movimenta-estoque-saida");
+        KeepScreenshot(&screen, "movimenta-estoque-saida");
         EXPECT_EQ(screen.focusWidget(), screen.quantityField());
     }
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("ESTFIC")), 0);
@@ -320,7 +311,7 @@ TEST_F(StockMoveScreens, TheReportScreensCheckTheDatesThenPreviewAndClose)
         typeEnter(screen.fromField(), QStringLiteral("310226"));
         typeEnter(screen.toField(), QStringLiteral("280226"));
         EXPECT_EQ(screen.focusWidget(), screen.printButton());
-        Keep(&screen, "ficha-de-movimento");
+        KeepScreenshot(&screen, "ficha-de-movimento");
         boxes.clear();
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 1);
@@ -340,7 +331,7 @@ TEST_F(StockMoveScreens, TheReportScreensCheckTheDatesThenPreviewAndClose)
         typeEnter(screen.toField(), QStringLiteral("010226"));
         EXPECT_EQ(screen.focusWidget(), screen.codeField());
         typeEnter(screen.codeField(), QStringLiteral("10"));
-        Keep(&screen, "relatorio-de-saida");
+        KeepScreenshot(&screen, "relatorio-de-saida");
         boxes.clear();
         QTest::mouseClick(screen.printButton(), Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 1);
@@ -354,7 +345,7 @@ TEST_F(StockMoveScreens, TheReportScreensCheckTheDatesThenPreviewAndClose)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
         typeEnter(screen.fromField(), QStringLiteral("010226"));
         typeEnter(screen.toField(), QStringLiteral("280226"));
-        Keep(&screen, "entrada-no-estoque");
+        KeepScreenshot(&screen, "entrada-no-estoque");
         PreviewWatch preview;
         QTest::keyClick(screen.printButton(), Qt::Key_Return);
         EXPECT_EQ(preview.shown, 1);
