@@ -30,11 +30,13 @@ private:
 };
 
 // Runs work(db) in a transaction and commits it. When another workstation changed the same
-// row at the same time the whole work is run again, a bounded number of times, after a short
-// pause of random length (a desk that retried at once would find the other desk's next change
-// there again, every time); any other error rolls back and is thrown to the caller.
+// row at the same time the whole work is run again, a bounded number of times, after a pause
+// of random length that grows with each attempt (a desk that retried at once would find the
+// other desk's next change there again, every time: two desks closing comandas back to back
+// lock the same cash session row each time, and five quick attempts were seen to lose them all
+// on a busy server); any other error rolls back and is thrown to the caller.
 template <class Work>
-auto RunInTransaction(QSqlDatabase db, Work &&work, int attempts = 5)
+auto RunInTransaction(QSqlDatabase db, Work &&work, int attempts = 12)
 {
     for (int attempt = 1;; ++attempt) {
         try {
@@ -51,7 +53,7 @@ auto RunInTransaction(QSqlDatabase db, Work &&work, int attempts = 5)
         } catch (const DbError &e) {
             if (!e.isUpdateConflict() || attempt >= attempts)
                 throw;
-            QThread::msleep(1 + QRandomGenerator::global()->bounded(10u * unsigned(attempt)));
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(20u * unsigned(attempt)));
         }
     }
 }
