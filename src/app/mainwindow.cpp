@@ -14,6 +14,7 @@
 #include "cash/cashreportscreens.h"
 #include "cash/cashscreens.h"
 #include "cash/correctionscreens.h"
+#include "finance/payablelistingscreens.h"
 #include "finance/receivablescreens.h"
 #include "counter/counterscreen.h"
 #include "counter/cancelsalescreen.h"
@@ -229,6 +230,10 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("expenses"), [this]() { OpenExpenses(m_session, this); });
     addScreen<CorrectionScreen>(QStringLiteral("correction"));
     addScreen<ReceivablesScreen>(QStringLiteral("receivables"));
+    addScreen<SettledPayablesScreen>(QStringLiteral("paidlist"));
+    addScreen<DuePayablesScreen>(QStringLiteral("periodlist"));
+    addScreen<IssuedPayablesScreen>(QStringLiteral("issuedlist"));
+    addScreen<SupplierPayablesScreen>(QStringLiteral("bysupplierlist"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));

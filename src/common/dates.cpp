@@ -4,6 +4,11 @@
 
 namespace orlena {
 
+QString NotADateMessage(const QString &text)
+{
+    return QStringLiteral("'") + text + QString::fromUtf8("' não é uma data válida");
+}
+
 namespace {
 
 // A date part as typed: blanks around it are tolerated (masked edits leave them), but it
@@ -32,10 +37,6 @@ int ExpandTwoDigitYear(int year, int currentYear)
     return expanded;
 }
 
-QString NotADateMessage(const QString &text)
-{
-    return QStringLiteral("'") + text + QString::fromUtf8("' não é uma data válida");
-}
 
 QDate DateOrThrow(const QString &text)
 {

@@ -24,6 +24,9 @@ std::optional<QDate> ParseDateText(const QString &text, int currentYear);
 // The notice a date field that holds no date gets: "|        Data Incorreta....       |".
 QString WrongDateText();
 
+// What a text that should be a date and is not gets said: "'32/13/26' não é uma data válida".
+QString NotADateMessage(const QString &text);
+
 // The date as the program shows it: "dd/mm/yy".
 QString ShortDateText(const QDate &date);
 

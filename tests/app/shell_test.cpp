@@ -499,6 +499,36 @@ TEST_F(Shell, TheStockScreensOpenOnlyPastTheStockMovementGate)
     }
 }
 
+TEST_F(Shell, ThePayablesListingsOpenForAnyone)
+{
+    loginAs(QStringLiteral("CAIXA"), 2, QStringLiteral("N"));
+    MainWindow w(session);
+    const struct {
+        const char *caption;
+        const char *screen;
+        const char *title;
+    } commands[] = {{"Titulos Baixados", "orlena::SettledPayablesScreen", "Listagem de Titulos  Baixados"},
+                    {"Titulos por Periodo", "orlena::DuePayablesScreen", "Listagem de Titulos por Periodo"},
+                    {"Titulos Emitidos", "orlena::IssuedPayablesScreen", "Listagem de Titulos Emitidos"},
+                    {"Titulos p/fornecedor", "orlena::SupplierPayablesScreen", "Listagem por Fornecedor"}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.caption);
+        const CommandDef *command = FindCommand(QStringLiteral("C. Pagar"), QString::fromUtf8(c.caption));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->gate, Gate::None);
+        QString title;
+        ModalWatch screen(c.screen, [&title](QWidget *d) {
+            title = d->windowTitle();
+            static_cast<QDialog *>(d)->reject();
+        });
+        MessageBoxes boxes;
+        w.runCommand(*command);
+        EXPECT_EQ(screen.seen(), 1);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+}
+
 TEST_F(Shell, LoginThroughTheMainWindowFillsTheStatusBar)
 {
     RunSql(mainDb(), QStringLiteral("UPDATE EMPRESA SET EMPRESA = 'STUDIO BELLA'"));

@@ -9,6 +9,7 @@
 #include "common/numberformat.h"
 #include "reportargs.h"
 #include "data/session.h"
+#include "finance/payablelistings.h"
 #include "finance/payables.h"
 #include "finance/receivables.h"
 #include "labels/barcodelabels.h"
@@ -285,6 +286,55 @@ report::Output ClientCard(Connections &c, const CompanyValues &company, const Re
     return ClientCardReport(c.db(Db::Main), company, choice);
 }
 
+// Options that mean nothing to `report`: refused rather than silently ignored.
+void RefuseOptions(const ReportArgs &args, std::initializer_list<const char *> options, const char *report)
+{
+    for (const char *o : options)
+        if (args.isSet(o))
+            throw BadOption{QStringLiteral("--%1 não vale para %2.").arg(QLatin1String(o), QLatin1String(report))};
+}
+
+// --open (the default), --settled or --all: which titles of the period.
+SettlementStatus StatusOf(const ReportArgs &args)
+{
+    const int set = int(args.isSet("open")) + int(args.isSet("settled")) + int(args.isSet("all"));
+    if (set > 1)
+        throw BadOption{QStringLiteral("Escolha só um de --open, --settled e --all.")};
+    return args.isSet("settled") ? SettlementStatus::Settled
+           : args.isSet("all")   ? SettlementStatus::All
+                                 : SettlementStatus::Open;
+}
+
+// The payables listings: the period, and the choices each one's screen offers.
+report::Output PayablesListing(PayableListing listing, Connections &c, const CompanyValues &company,
+                               const ReportArgs &args)
+{
+    PayableListingChoice choice;
+    choice.listing = listing;
+    std::tie(choice.from, choice.to) = Period(args);
+    const char *name = listing == PayableListing::Due        ? "payables-due"
+                       : listing == PayableListing::Issued   ? "payables-issued"
+                       : listing == PayableListing::Settled  ? "payables-settled"
+                                                             : "payables-by-supplier";
+    if (listing == PayableListing::BySupplier && !args.isSet("supplier"))
+        throw BadOption{QStringLiteral("--supplier: informe o código do fornecedor (0 = todos).")};
+    if (listing == PayableListing::Settled)
+        RefuseOptions(args, {"supplier"}, name);
+    else
+        choice.supplier = WholeNumber(args, "supplier", 0);
+    if (listing == PayableListing::Due || listing == PayableListing::BySupplier)
+        choice.status = StatusOf(args);
+    else
+        RefuseOptions(args, {"open", "settled", "all"}, name);
+    if (listing == PayableListing::Settled) {
+        if (args.isSet("kind"))
+            choice.kind = WholeNumber(args, "kind", 0);
+    } else {
+        RefuseOptions(args, {"kind"}, name);
+    }
+    return PayableListingReport(c.db(Db::Main), company, choice);
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -361,6 +411,24 @@ const std::vector<ReportDef> &Reports()
                  throw BadOption{QStringLiteral("--supplier: fornecedor %1 não cadastrado.").arg(supplier)};
              }
          }},
+        {"payables-due", "títulos a pagar com vencimento de --from a --to, --supplier N (0 = todos),\n"
+                         "                  --open (padrão), --settled ou --all (A4 paisagem)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return PayablesListing(PayableListing::Due, c, company, args);
+         }},
+        {"payables-issued", "títulos a pagar emitidos de --from a --to, --supplier N (0 = todos) (A4 paisagem)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return PayablesListing(PayableListing::Issued, c, company, args);
+         }},
+        {"payables-settled", "títulos a pagar baixados de --from a --to, --kind K: um código de baixa (A4 paisagem)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return PayablesListing(PayableListing::Settled, c, company, args);
+         }},
+        {"payables-by-supplier", "títulos do fornecedor --supplier N (0 = todos) com vencimento de --from a --to,\n"
+                                 "                  --open (padrão), --settled ou --all (A4 paisagem)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
+             return PayablesListing(PayableListing::BySupplier, c, company, args);
+         }},
         {"suppliers", "listagem de fornecedores (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &) {
              return SupplierList(c.db(Db::Main), company);
@@ -422,8 +490,12 @@ const std::vector<ReportDef> &Reports()
 QString Help()
 {
     QString names;
-    for (const ReportDef &r : Reports())
-        names += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(r.name).leftJustified(16), QString::fromUtf8(r.what));
+    for (const ReportDef &r : Reports()) {
+        // A long name puts its description on the next line, where the longer ones continue.
+        const QString name = QString::fromLatin1(r.name);
+        const QString column = name.size() < 16 ? name.leftJustified(16) : name + QLatin1Char('\n') + QString(18, QLatin1Char(' '));
+        names += QStringLiteral("  %1%2\n").arg(column, QString::fromUtf8(r.what));
+    }
     return QStringLiteral("Uso: orlena-admin report NOME [opções] [--pdf ARQUIVO] [--csv ARQUIVO]\n"
                           "\n"
                           "Escreve um relatório do programa em PDF (as mesmas páginas da visualização), as linhas do\n"
