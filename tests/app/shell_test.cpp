@@ -372,8 +372,14 @@ TEST_F(Shell, RibbonHasEveryTabAndButtonInOrderWithItsGate)
                     return b;
         return nullptr;
     };
-    ASSERT_TRUE(button("Titulos Baixados"));
-    EXPECT_FALSE(button("Titulos Baixados")->isEnabled());
+    for (int t = 0; t < w.ribbon()->tabTitles().size(); ++t) {
+        for (QToolButton *b : w.ribbon()->buttons(t)) {
+            const CommandDef *c = FindCommand(w.ribbon()->tabTitles().at(t), b->accessibleName());
+            if (!c || c->group)
+                continue; // a drop-down button: its entries are checked above
+            EXPECT_EQ(b->isEnabled(), w.hasScreen(*c)) << c->caption;
+        }
+    }
     EXPECT_TRUE(button("Encerramento do dia")->isEnabled());
     EXPECT_TRUE(w.ribbon()->buttons(0).at(0)->isEnabled()); // Serviços Vendas
     EXPECT_TRUE(w.ribbon()->buttons(4).at(0)->isEnabled());  // Cadastro da empresa
