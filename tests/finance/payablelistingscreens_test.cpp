@@ -8,6 +8,7 @@
 #include "screenshot.h"
 #include "ui/lookup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -129,6 +130,7 @@ TEST_F(PayableListingScreens, AWrongDateIsNamedAndTheButtonStaysReady)
         s.toField()->clear();
     }
     typeDates(s, QStringLiteral("010326"), QStringLiteral("310326"));
+    KeepScreenshot(&s, "titulos-emitidos");
     PreviewWatch preview;
     click(s.printButton());
     EXPECT_EQ(preview.shown, 1);
@@ -148,6 +150,9 @@ TEST_F(PayableListingScreens, TheSettledListingAsksForACodeAndStaysOpen)
     typeDates(s, QStringLiteral("010326"), QStringLiteral("310326"));
     Enter(s.toField());
     EXPECT_TRUE(s.kindChoice()->hasFocus());
+    Enter(QApplication::focusWidget());
+    EXPECT_TRUE(s.printButton()->hasFocus());
+    s.kindChoice()->setFocus();
     s.kindChoice()->setEditText(QStringLiteral("Banco de Tipos"));
     {
         PreviewWatch preview;
