@@ -17,9 +17,6 @@ enum class PayableListing {
     BySupplier, // "Titulos p/fornecedor": due in the period, one supplier or all
 };
 
-// "So em aberto", "Baixados", "Todos".
-enum class SettlementStatus { Open, Settled, All };
-
 struct PayableListingChoice {
     PayableListing listing = PayableListing::Due;
     QDate from, to;

@@ -22,6 +22,23 @@ bool ShowsOpenItemsOnly(StatementOccasion occasion)
     return occasion == StatementOccasion::OpenItemsButton || occasion == StatementOccasion::AfterEntry;
 }
 
+bool IsCounterTitle(const QString &duplicata)
+{
+    return !duplicata.trimmed().isEmpty();
+}
+
+void OrderAndBalance(QList<StatementLine> &lines)
+{
+    // Same date: in the order the rows were stored, a row's debit before its credit.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const StatementLine &a, const StatementLine &b) { return a.date < b.date; });
+    Money balance;
+    for (StatementLine &l : lines) {
+        balance += l.debit - l.credit;
+        l.balance = balance;
+    }
+}
+
 std::optional<QString> AccountClientName(const QSqlDatabase &main, int client)
 {
     const std::optional<QVariant> name =
@@ -69,7 +86,7 @@ QList<StatementLine> ClientStatement(const QSqlDatabase &main, int client, State
     while (rows.next()) {
         const int id = rows.integer("ID");
         const QString duplicata = rows.text("DUPLICATA");
-        const bool counterTitle = !duplicata.trimmed().isEmpty();
+        const bool counterTitle = IsCounterTitle(duplicata);
         const QString name = rows.text("NOME").trimmed();
         const QDate issued = rows.value("EMISSAO").toDate();
         const QDate due = rows.value("VENCIMENTO").toDate();
@@ -95,14 +112,7 @@ QList<StatementLine> ClientStatement(const QSqlDatabase &main, int client, State
             lines.push_back(l);
         }
     }
-    // Same date: in the order the rows were stored, a row's debit before its credit.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const StatementLine &a, const StatementLine &b) { return a.date < b.date; });
-    Money balance;
-    for (StatementLine &l : lines) {
-        balance += l.debit - l.credit;
-        l.balance = balance;
-    }
+    OrderAndBalance(lines);
     return lines;
 }
 

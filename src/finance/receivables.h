@@ -50,6 +50,16 @@ struct StatementLine {
     bool isCredit = false; // a credit line (else a debit line)
 };
 
+// Whether a RECARQ row is a title the comanda closing wrote (else an entry typed at the account
+// screen): the closing numbers every title it writes (DUPLICATA), entries have none. Told by the
+// number, not by the name, so that a client renamed afterwards keeps its titles as titles.
+bool IsCounterTitle(const QString &duplicata);
+
+// Puts statement lines, added in the order the rows were stored (a row's debit before its
+// credit), in date order and writes the running balance from 0: the order of "Data", then of
+// the rows, that the account screen and every printed statement share.
+void OrderAndBalance(QList<StatementLine> &lines);
+
 // The client's name; nothing when no client has that code.
 std::optional<QString> AccountClientName(const QSqlDatabase &main, int client);
 

@@ -25,6 +25,9 @@ struct ListedTitle {
 };
 
 enum class TitleDate { Issued, Due, Settled };
+
+// Which titles of a period a listing takes: "So em aberto", "Baixados", "Todos".
+enum class SettlementStatus { Open, Settled, All };
 QDate DateOf(const ListedTitle &title, TitleDate which);
 
 // One group of the page: the titles under one grouping date, and its "TOTAL DO DIA".

@@ -6,11 +6,13 @@
 #include "cash/dailyclosing.h"
 #include "clients/clientcard.h"
 #include "clients/followup.h"
+#include "common/dates.h"
 #include "common/numberformat.h"
 #include "reportargs.h"
 #include "data/session.h"
 #include "finance/payablelistings.h"
 #include "finance/payables.h"
+#include "finance/receivablelistings.h"
 #include "finance/receivables.h"
 #include "labels/barcodelabels.h"
 #include "labels/mailinglabels.h"
@@ -335,6 +337,45 @@ report::Output PayablesListing(PayableListing listing, Connections &c, const Com
     return PayableListingReport(c.db(Db::Main), company, choice);
 }
 
+report::Output ClientAccount(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    if (!args.isSet("client"))
+        throw BadOption{QStringLiteral("--client: informe o código do cliente.")};
+    const int client = WholeNumber(args, "client", 0);
+    const int width = WholeNumber(args, "width", 80);
+    if (width != 40 && width != 80)
+        throw BadOption{QStringLiteral("--width: 40 ou 80 colunas.")};
+    try {
+        return ClientAccountReport(c.db(Db::Main), company, client,
+                                   width == 40 ? StatementWidth::Columns40 : StatementWidth::Columns80);
+    } catch (const AccountRefused &) {
+        throw BadOption{QStringLiteral("--client: cliente %1 não cadastrado.").arg(client)};
+    }
+}
+
+report::Output ReceivablesByMethodOf(Connections &c, const CompanyValues &company, const ReportArgs &args)
+{
+    MethodListingChoice choice;
+    std::tie(choice.from, choice.to) = Period(args);
+    choice.fromText = args.value("from").trimmed();
+    choice.toText = args.value("to").trimmed();
+    choice.staff = WholeNumber(args, "staff", 0);
+    if (args.isSet("method")) {
+        const std::optional<int> method = args.number("method", 0);
+        if (!method || *method < 0 || *method > 99)
+            throw BadOption{QStringLiteral("--method: o código da forma de pagamento, de 00 a 99: ") + args.value("method")};
+        choice.method = QString::number(*method).rightJustified(2, QLatin1Char('0'));
+    }
+    const QString order = args.isSet("order") ? args.value("order").trimmed().toLower() : QStringLiteral("issue");
+    if (order != QLatin1String("issue") && order != QLatin1String("due"))
+        throw BadOption{QStringLiteral("--order deve ser issue ou due: \"%1\".").arg(args.value("order"))};
+    choice.order = order == QLatin1String("due") ? ListingOrder::Due : ListingOrder::Issue;
+    // Every title unless --open or --settled is asked for, as the screen's choice starts.
+    const SettlementStatus asked = StatusOf(args);
+    choice.titles = args.isSet("open") || asked == SettlementStatus::Settled ? asked : SettlementStatus::All;
+    return ReceivablesByMethodReport(c.db(Db::Main), company, choice);
+}
+
 const std::vector<ReportDef> &Reports()
 {
     static const std::vector<ReportDef> reports{
@@ -399,6 +440,15 @@ const std::vector<ReportDef> &Reports()
                  throw BadOption{QStringLiteral("--client: cliente %1 não cadastrado.").arg(client)};
              }
          }},
+        {"client-debts", "clientes em débito: o saldo devedor de cada cliente, guardado em LIMITE (A4)",
+         [](Connections &c, const CompanyValues &company, const ReportArgs &) {
+             return ClientDebtReport(c.db(Db::Main), company);
+         }},
+        {"client-account", "conta corrente do cliente --client N em ordem de data (--width 40|80, padrão 80)",
+         ClientAccount},
+        {"receivables-by-method", "títulos a receber de --from a --to por forma de pagamento (--method CD) e\n"
+                                  "                  vendedor (--staff N), --order issue|due, --open|--settled|--all (A4)",
+         ReceivablesByMethodOf},
         {"supplier-card", "ficha de movimento do fornecedor --supplier N de --from a --to (A4)",
          [](Connections &c, const CompanyValues &company, const ReportArgs &args) {
              if (!args.isSet("supplier"))
@@ -553,26 +603,27 @@ int RunReport(const QStringList &args)
         const report::Output result = def->build(connections, company, options);
         if (!result.notice.isEmpty())
             err() << QString(result.notice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n";
-        if (!result.text.isNull() && !result.report && !result.labels) {
+        if (!result.text.isNull() && !result.report && !result.labels && !result.narrow) {
             out() << result.text;
             if (!result.text.endsWith(QLatin1Char('\n')))
                 out() << "\n";
         }
         QString error;
-        const bool pdfWanted =
-            options.isSet("pdf") || (!options.isSet("csv") && !options.isSet("text") && (result.report || result.labels));
-        if (pdfWanted && (result.report || result.labels)) {
+        const bool paged = result.report || result.labels || result.narrow;
+        const bool pdfWanted = options.isSet("pdf") || (!options.isSet("csv") && !options.isSet("text") && paged);
+        if (pdfWanted && paged) {
             const QString pdf = options.isSet("pdf") ? options.value("pdf") : name + QStringLiteral(".pdf");
-            const report::Pages pages =
-                result.report ? report::PagesOf(*result.report) : report::PagesOf(*result.labels);
+            const report::Pages pages = result.report   ? report::PagesOf(*result.report)
+                                        : result.labels ? report::PagesOf(*result.labels)
+                                                        : report::PagesOf(*result.narrow);
             if (!report::WritePdf(pages, pdf, &error)) {
                 err() << error << "\n";
                 return Failed;
             }
         }
         if (options.isSet("text")) {
-            if (result.text.isNull() || !result.report) {
-                err() << "--text vale só para o fechamento do caixa (daily-closing).\n";
+            if (result.text.isNull() || (!result.report && !result.narrow)) {
+                err() << "--text vale só para o fechamento do caixa (daily-closing) e a conta corrente em 40 colunas.\n";
                 return Usage;
             }
             if (!WriteTextFile(options.value("text"), result.text, &error)) {

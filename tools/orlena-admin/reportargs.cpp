@@ -38,6 +38,8 @@ const OptionDef Options[] = {
     {"all", nullptr, "todos os títulos, em aberto e baixados"},
     {"kind", "K", "código de baixa (TIPBAIXA) dos títulos baixados"},
     {"supplier", "N", "código do fornecedor (ficha de movimento, títulos a pagar; 0 = todos)"},
+    {"method", "CD", "forma de pagamento (código de dois dígitos) dos títulos a receber"},
+    {"width", "40|80", "largura da conta corrente do cliente em colunas"},
     {"staff", "CODIGO", "código do funcionário"},
     {"percent", "P", "percentual de comissão informado (padrão 0)"},
     {"product-percent", nullptr, "usa o percentual de comissão de cada produto/serviço"},
