@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build mold
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase qt6-serialport-dev libgl-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libzxing-dev libsodium-dev
