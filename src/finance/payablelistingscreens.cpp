@@ -211,8 +211,13 @@ void PayableListingScreen::print()
         choice.kind = kind.kind;
     }
     if (m_supplier) {
+        // A code that is no number becomes "0", every supplier; a number stays as typed, trimmed.
+        bool number = false;
+        m_supplier->text().trimmed().toInt(&number);
+        if (!number)
+            m_supplier->setText(QStringLiteral("0"));
+        m_supplier->setText(m_supplier->text().trimmed());
         choice.supplier = SupplierCodeChoice(m_supplier->text());
-        m_supplier->setText(QString::number(choice.supplier));
     }
     if (m_open)
         choice.status = m_open->isChecked() ? SettlementStatus::Open
