@@ -3,12 +3,12 @@
 #include "common/dates.h"
 #include "finance/payables.h"
 #include "report/output.h"
-#include "report/render.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/messagebox.h"
+#include "ui/outputchoice.h"
 #include "ui/registry.h"
 
 #include <QApplication>
@@ -132,9 +132,8 @@ PayableListingScreen::PayableListingScreen(Session &session, PayableListing list
         m_all = new QRadioButton(QStringLiteral("Todos"));
         choices->addWidget(choiceBox(QStringLiteral("Opção"), {m_open, m_settled, m_all}, 0, this));
     }
-    m_printer = new QRadioButton(QStringLiteral("Impressora"));
-    m_preview = new QRadioButton(QStringLiteral("Video/Impressora"));
-    choices->addWidget(choiceBox(QStringLiteral("Opção"), {m_printer, m_preview}, 1, this));
+    m_output = new OutputChoice(QStringLiteral("Opção"), this);
+    choices->addWidget(m_output);
     choices->addStretch();
     frame.body()->addLayout(choices);
 
@@ -249,9 +248,9 @@ bool PayableListingScreen::produceAndSend(const PayableListingChoice &choice)
         return false;
     }
     m_progress->setValue(100);
-    if (m_printer->isChecked()) {
+    if (m_output->toPrinter()) {
         QString error;
-        if (!report::PrintDirect(report::PagesOf(*output.report), QString(), &error)) {
+        if (!report::PrintOutput(output, &error)) {
             // Nothing went out: the screen stays for the preview or another try.
             ShowFailure(error, this);
             return false;

@@ -15,6 +15,10 @@ class QRadioButton;
 class QToolButton;
 
 namespace orlena {
+class OutputChoice;
+}
+
+namespace orlena {
 
 class PayableListingScreen : public QDialog {
     Q_OBJECT
@@ -26,8 +30,7 @@ public:
     QRadioButton *openChoice() const { return m_open; }             // the due and by-supplier listings
     QRadioButton *settledChoice() const { return m_settled; }
     QRadioButton *allChoice() const { return m_all; }
-    QRadioButton *printerChoice() const { return m_printer; }
-    QRadioButton *previewChoice() const { return m_preview; }
+    OutputChoice *outputChoice() const { return m_output; }
     QProgressBar *progressBar() const { return m_progress; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *backButton() const { return m_back; }
@@ -53,8 +56,7 @@ private:
     QRadioButton *m_open = nullptr;
     QRadioButton *m_settled = nullptr;
     QRadioButton *m_all = nullptr;
-    QRadioButton *m_printer = nullptr;
-    QRadioButton *m_preview = nullptr;
+    OutputChoice *m_output = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_back = nullptr;

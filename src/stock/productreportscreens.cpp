@@ -1,11 +1,11 @@
 #include "stock/productreportscreens.h"
 
 #include "report/output.h"
-#include "report/render.h"
 #include "stock/productreports.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
 #include "ui/form.h"
+#include "ui/outputchoice.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -116,10 +116,11 @@ StockPrintScreen::StockPrintScreen(Session &session, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     m_cost = new QRadioButton(QStringLiteral("Valor de custo"), options);
     m_sale = new QRadioButton(QStringLiteral("Vialor de venda"), options);
-    m_printer = new QRadioButton(QStringLiteral("Impressora"), options);
-    m_preview = new QRadioButton(QStringLiteral("Video/Impressora"), options);
     row->addWidget(ChoiceBox(QStringLiteral("| Usar valores |"), m_cost, m_sale, options));
-    row->addWidget(ChoiceBox(QStringLiteral("| Opção |"), m_printer, m_preview, options));
+    auto *output = new OutputChoice(QStringLiteral("| Opção |"), options);
+    m_printer = output->printer();
+    m_preview = output->preview();
+    row->addWidget(output);
     build(options);
     // Tab walks the screen top to bottom; Enter in the group choice still goes straight to
     // "&Imprimir" with the choices as they stand.
@@ -152,7 +153,7 @@ void StockPrintScreen::print()
     }
     if (m_printer->isChecked()) {
         QString error;
-        if (!report::PrintDirect(report::PagesOf(*output.report), QString(), &error)) {
+        if (!report::PrintOutput(output, &error)) {
             // The printer went away: nothing was printed, so the screen stays for the preview.
             ShowFailure(error, this);
             printButton()->setEnabled(true);

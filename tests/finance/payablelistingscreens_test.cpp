@@ -6,6 +6,7 @@
 #include "modal.h"
 #include "previewwatch.h"
 #include "screenshot.h"
+#include "ui/outputchoice.h"
 #include "ui/lookup.h"
 
 #include <QApplication>
@@ -76,11 +77,11 @@ TEST_F(PayableListingScreens, TheDueListingWalksItsFieldsAndPreviewsWhatWasChose
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Listagem de Titulos por Periodo"));
     EXPECT_EQ(s.supplierField()->text(), QStringLiteral("0"));
     EXPECT_TRUE(s.openChoice()->isChecked());
-    EXPECT_TRUE(s.previewChoice()->isChecked());
+    EXPECT_TRUE(s.outputChoice()->preview()->isChecked());
     EXPECT_EQ(s.openChoice()->text(), QStringLiteral("So em aberto"));
     EXPECT_EQ(s.settledChoice()->text(), QStringLiteral("Baixados"));
     EXPECT_EQ(s.allChoice()->text(), QStringLiteral("Todos"));
-    EXPECT_EQ(s.printerChoice()->text(), QStringLiteral("Impressora"));
+    EXPECT_EQ(s.outputChoice()->printer()->text(), QStringLiteral("Impressora"));
     EXPECT_TRUE(s.fromField()->hasFocus());
 
     QTest::keyClicks(s.fromField(), QStringLiteral("010326"));
@@ -207,8 +208,8 @@ TEST_F(PayableListingScreens, StraightToAPrinterThatIsNotThereSaysSoAndStays)
     DuePayablesScreen s(session);
     show(s);
     typeDates(s, QStringLiteral("010326"), QStringLiteral("310326"));
-    click(s.printerChoice());
-    ASSERT_TRUE(s.printerChoice()->isChecked());
+    click(s.outputChoice()->printer());
+    ASSERT_TRUE(s.outputChoice()->printer()->isChecked());
     PreviewWatch preview;
     MessageBoxes boxes;
     click(s.printButton());
