@@ -7,9 +7,14 @@
 #include "platform/dberror.h"
 #include "platform/firebird.h"
 #include "platform/firebirdclient.h"
+#include "platform/sql.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace orlena::bench {
@@ -41,5 +46,51 @@ struct BenchDatabases {
             throw DbError(f->error);
     }
 };
+
+// Runs `fill` (an EXECUTE BLOCK that inserts many rows) while the plain indexes of `tables` are
+// switched off, then builds each index again in one pass: the same database as inserting through
+// the indexes, in a fraction of the time (a million rows through five indexes rewrite index pages
+// at every insert). The primary key stays on.
+inline void FillWithIndexesOff(const QSqlDatabase &db, const QStringList &tables, const QString &fill)
+{
+    QStringList indexes;
+    for (const QString &table : tables) {
+        SqlRows rows = RunSql(db,
+                              QStringLiteral("SELECT i.RDB$INDEX_NAME AS NOME FROM RDB$INDICES i "
+                                             "WHERE i.RDB$RELATION_NAME = ? AND COALESCE(i.RDB$UNIQUE_FLAG, 0) = 0 "
+                                             "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 AND NOT EXISTS ("
+                                             "SELECT 1 FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)"),
+                              {table});
+        while (rows.next())
+            indexes << rows.text("NOME").trimmed();
+    }
+    for (const QString &index : std::as_const(indexes))
+        RunSql(db, QStringLiteral("ALTER INDEX %1 INACTIVE").arg(index));
+    RunSql(db, fill);
+    for (const QString &index : std::as_const(indexes))
+        RunSql(db, QStringLiteral("ALTER INDEX %1 ACTIVE").arg(index));
+}
+
+// The floor a report is measured against: the statement run and every column of every row
+// fetched and read, nothing else done. Gives the rows read.
+inline int ReadAllRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError());
+    const int columns = q.record().count();
+    int n = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++n;
+    }
+    return n;
+}
 
 } // namespace orlena::bench

@@ -222,14 +222,19 @@ QStringList TableStatements(const TableDef &t)
                    .arg(UniqueIndexName(k), QLatin1String(t.name), k.columnList());
         leading.insert(QLatin1String(k.columns.front()));
     }
+    QSet<QString> single = leading;
+    if (t.hasId)
+        single.insert(QStringLiteral("ID"));
     for (const ColumnDef &c : t.columns)
         if (!leading.contains(QLatin1String(c.name)) && indexedColumns().contains(QLatin1String(c.name))
-            && c.type != ColumnType::TextBlob)
+            && c.type != ColumnType::TextBlob) {
             sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name));
-    // The indexes of several columns the program needs (one column is served by the indexes above
-    // or by the primary key).
+            single.insert(QLatin1String(c.name));
+        }
+    // The other indexes the program needs (a single column may be served by the indexes above or
+    // by the primary key already).
     for (const IndexDef &ix : NeededIndexes())
-        if (qstrcmp(ix.table, t.name) == 0 && ix.columns.size() > 1)
+        if (qstrcmp(ix.table, t.name) == 0 && (ix.columns.size() > 1 || !single.contains(QLatin1String(ix.columns.front()))))
             sql << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexName(ix), QLatin1String(t.name), ix.columnList());
     return sql;
 }
@@ -339,7 +344,20 @@ const std::vector<IndexDef> &NeededIndexes()
     // appointments at each change (served by the unique index of the slots where there is one).
     // SERVICO (CODIGO, CAIXA): the commission report and its corrections take one professional's
     // rows of a range of cash sessions out of every sale line ever closed.
-    static const std::vector<IndexDef> list{{"ESTFIC", {"ID"}}, {"AGENDA", {"DATA"}}, {"SERVICO", {"CODIGO", "CAIXA"}}};
+    // ESTFIC (CODIGO, DATA): the movement card reads one product's rows of a period (and sums
+    // those before it); ESTFIC (CLIENTE, CAIXA): the client card reads one client's rows of a
+    // range of cash sessions. A range on DATA or CAIXA alone would walk the whole card.
+    // HISTORICO.VALIDADE: the return list reads the services due in a period.
+    // RECARQ.CODIGO: a client's statement out of every title ever written.
+    // PAGFIC (CODIGO, DATA): a supplier's movement card of a period.
+    static const std::vector<IndexDef> list{{"ESTFIC", {"ID"}},
+                                            {"AGENDA", {"DATA"}},
+                                            {"SERVICO", {"CODIGO", "CAIXA"}},
+                                            {"ESTFIC", {"CODIGO", "DATA"}},
+                                            {"ESTFIC", {"CLIENTE", "CAIXA"}},
+                                            {"HISTORICO", {"VALIDADE"}},
+                                            {"RECARQ", {"CODIGO"}},
+                                            {"PAGFIC", {"CODIGO", "DATA"}}};
     return list;
 }
 

@@ -196,41 +196,87 @@ TEST(SchemaUpgrade, BusinessCodesGetTheirUniqueIndexUnlessTheyAlreadyRepeat)
     EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty()); // nothing more to do the next time
 }
 
+// The names of the active indexes of the table whose first columns are these, in this order.
+QStringList indexesLeadingWith(const QSqlDatabase &db, const IndexDef &ix)
+{
+    QHash<QString, QStringList> segments;
+    SqlRows rows = RunSql(db, QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i "
+                                             "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                                             "WHERE i.RDB$RELATION_NAME = ? AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                                             "ORDER BY i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"),
+                          {QLatin1String(ix.table)});
+    while (rows.next())
+        segments[rows.at(0).toString()] << rows.at(1).toString();
+    QStringList wanted;
+    for (const char *c : ix.columns)
+        wanted << QLatin1String(c);
+    QStringList names;
+    for (auto it = segments.cbegin(); it != segments.cend(); ++it)
+        if (it->mid(0, wanted.size()) == wanted)
+            names << it.key();
+    return names;
+}
+
+Db dbOf(const IndexDef &ix)
+{
+    return FindTable(QLatin1String(ix.table))->db;
+}
+
 TEST(SchemaUpgrade, ColumnsLookedUpByTheThousandGetAnIndexWhereTheyHaveNone)
 {
-    // The segments of the commission report's index, in their order; empty when there is none.
-    const auto commissionIndex = [](const QSqlDatabase &db) {
-        QStringList segments;
-        SqlRows rows = RunSql(db, QStringLiteral("SELECT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i "
-                                                 "ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME "
-                                                 "WHERE i.RDB$RELATION_NAME = 'SERVICO' AND i.RDB$SEGMENT_COUNT = 2 "
-                                                 "ORDER BY s.RDB$FIELD_POSITION"));
-        while (rows.next())
-            segments << rows.at(0).toString().trimmed();
-        return segments;
-    };
-    const QStringList codeThenSession{QStringLiteral("CODIGO"), QStringLiteral("CAIXA")};
-    // New databases have them already (ESTFIC.ID is the primary key).
+    // The cards and statements read one product's, client's or supplier's rows out of millions.
+    const QStringList cards{QStringLiteral("ESTFIC (CODIGO, DATA)"), QStringLiteral("ESTFIC (CLIENTE, CAIXA)"),
+                            QStringLiteral("HISTORICO.VALIDADE"), QStringLiteral("RECARQ.CODIGO"),
+                            QStringLiteral("PAGFIC (CODIGO, DATA)"), QStringLiteral("SERVICO (CODIGO, CAIXA)"),
+                            QStringLiteral("ESTFIC.ID")};
+    QStringList declared;
+    for (const IndexDef &ix : NeededIndexes())
+        declared << ix.label();
+    for (const QString &label : cards)
+        EXPECT_TRUE(declared.contains(label)) << label.toStdString();
+
+    // New databases have them already, each once.
     auto fresh = TestDatabases::local(QStringLiteral("upgrade-index-new/"));
-    EXPECT_TRUE(RunStructureUpgrade(fresh->main()).added.isEmpty());
-    EXPECT_EQ(commissionIndex(fresh->main()), codeThenSession);
+    for (const Db d : StartOrder)
+        EXPECT_TRUE(RunStructureUpgrade(fresh->connections().db(d), d).added.isEmpty());
+    for (const IndexDef &ix : NeededIndexes()) {
+        SCOPED_TRACE(ix.label().toStdString());
+        EXPECT_EQ(indexesLeadingWith(fresh->connections().db(dbOf(ix)), ix).size(), 1);
+    }
+    // A database made before the cards had theirs: the start-up adds them, once.
+    for (const char *index : {"IX_ESTFIC_CODIGO_DATA", "IX_ESTFIC_CLIENTE_CAIXA", "IX_PAGFIC_CODIGO_DATA"})
+        RunSql(fresh->main(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    RunSql(fresh->connections().db(Db::History), QStringLiteral("DROP INDEX IX_HISTORICO_VALIDADE"));
+    EXPECT_EQ(RunStructureUpgrade(fresh->main()).added,
+              (QStringList{QStringLiteral("ESTFIC (CODIGO, DATA) (índice)"), QStringLiteral("ESTFIC (CLIENTE, CAIXA) (índice)"),
+                           QStringLiteral("PAGFIC (CODIGO, DATA) (índice)")}));
+    EXPECT_EQ(RunStructureUpgrade(fresh->connections().db(Db::History), Db::History).added,
+              QStringList{QStringLiteral("HISTORICO.VALIDADE (índice)")});
+    for (const IndexDef &ix : NeededIndexes())
+        EXPECT_FALSE(indexesLeadingWith(fresh->connections().db(dbOf(ix)), ix).isEmpty()) << ix.label().toStdString();
     fresh.reset();
-    // An older database has no index on its stock card: the start-up makes one, once.
+
+    // An older database has no index on its cards at all: the start-up makes every one, once.
     OlderDatabases older;
     Connections c(QStringLiteral("upgrade-index/"));
     c.setTarget(older.target());
     ASSERT_FALSE(c.open(StartOrder).has_value());
-    const QString indexOnId = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$FIELD_NAME = 'ID' "
-                                        "AND RDB$INDEX_NAME IN (SELECT RDB$INDEX_NAME FROM RDB$INDICES "
-                                        "WHERE RDB$RELATION_NAME = 'ESTFIC')");
-    EXPECT_FALSE(SqlValue(c.db(Db::Main), indexOnId).has_value());
-    EXPECT_TRUE(commissionIndex(c.db(Db::Main)).isEmpty());
-    const QStringList added = RunStructureUpgrade(c.db(Db::Main)).added;
-    EXPECT_TRUE(added.contains(QStringLiteral("ESTFIC.ID (índice)")));
-    EXPECT_TRUE(added.contains(QStringLiteral("SERVICO (CODIGO, CAIXA) (índice)")));
-    EXPECT_EQ(commissionIndex(c.db(Db::Main)), codeThenSession);
-    EXPECT_EQ(SqlValue(c.db(Db::Main), indexOnId).value_or(QVariant()).toString().trimmed(), QStringLiteral("IX_ESTFIC_ID"));
-    EXPECT_TRUE(RunStructureUpgrade(c.db(Db::Main)).added.isEmpty());
+    for (const IndexDef &ix : NeededIndexes())
+        EXPECT_TRUE(indexesLeadingWith(c.db(dbOf(ix)), ix).isEmpty()) << ix.label().toStdString();
+    QStringList added;
+    for (const Db d : StartOrder)
+        added << RunStructureUpgrade(c.db(d), d).added;
+    for (const IndexDef &ix : NeededIndexes()) {
+        SCOPED_TRACE(ix.label().toStdString());
+        // AGENDA.DATA is served by the unique index of the slots the same upgrade makes.
+        EXPECT_EQ(indexesLeadingWith(c.db(dbOf(ix)), ix).size(), 1);
+        if (cards.contains(ix.label())) {
+            EXPECT_TRUE(added.contains(ix.label() + QStringLiteral(" (índice)"))) << added.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(indexesLeadingWith(c.db(dbOf(ix)), ix), QStringList{IndexName(ix)});
+        }
+    }
+    for (const Db d : StartOrder)
+        EXPECT_TRUE(RunStructureUpgrade(c.db(d), d).added.isEmpty());
 }
 
 TEST_F(Schema, ANewInstallationKeepsEveryBusinessCodeUnique)
