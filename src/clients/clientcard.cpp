@@ -7,6 +7,7 @@
 #include "stock/stockreports.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 
 namespace orlena {
@@ -56,7 +57,7 @@ std::optional<QString> ClientNameByCode(const QSqlDatabase &main, int code)
 
 QList<ClientCardLine> ClientCardLines(const QSqlDatabase &main, const ClientCardChoice &choice)
 {
-    QString sql = QStringLiteral("SELECT CAIXA, DATA, CODIGO, HISTORICO, SAIDA, VALOR FROM ESTFIC "
+    QString sql = QStringLiteral("SELECT ID, CAIXA, DATA, CODIGO, HISTORICO, SAIDA, VALOR FROM ESTFIC "
                                  "WHERE CLIENTE = ? AND NFISCAL IS NOT NULL AND CAIXA >= ? AND CAIXA <= ?");
     QVariantList values{choice.client, choice.firstSession, choice.lastSession};
     const QString item = choice.item.trimmed();
@@ -65,8 +66,9 @@ QList<ClientCardLine> ClientCardLines(const QSqlDatabase &main, const ClientCard
         sql += QStringLiteral(" AND TRIM(CODIGO) = ?");
         values << item;
     }
-    sql += QStringLiteral(" ORDER BY DATA, ID");
+    // Put in order here (date, then as recorded): cheaper than a sort on the server.
     struct Movement {
+        qint64 id;
         int session;
         QDate date;
         QString code; // trimmed
@@ -78,12 +80,15 @@ QList<ClientCardLine> ClientCardLines(const QSqlDatabase &main, const ClientCard
     QSet<QString> codes;
     SqlRows rows = RunSql(main, sql, values);
     while (rows.next()) {
-        Movement m{rows.integer("CAIXA"), rows.value("DATA").toDate(), rows.text("CODIGO").trimmed(),
+        Movement m{rows.value("ID").toLongLong(), rows.integer("CAIXA"), rows.value("DATA").toDate(), rows.text("CODIGO").trimmed(),
                    rows.text("HISTORICO"), rows.number("SAIDA"), moneyOf(rows.value("VALOR"))};
         if (!m.code.isEmpty())
             codes.insert(m.code);
         movements << m;
     }
+    std::stable_sort(movements.begin(), movements.end(), [](const Movement &a, const Movement &b) {
+        return a.date != b.date ? a.date < b.date : a.id < b.id;
+    });
     // The names of the few items the movements name, each read once.
     QHash<QString, QString> names;
     RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),

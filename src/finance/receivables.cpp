@@ -8,6 +8,7 @@
 #include "platform/sql.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orlena {
 
@@ -29,9 +30,11 @@ bool IsCounterTitle(const QString &duplicata)
 
 void OrderAndBalance(QList<StatementLine> &lines)
 {
-    // Same date: in the order the rows were stored, a row's debit before its credit.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const StatementLine &a, const StatementLine &b) { return a.date < b.date; });
+    // Same date: in the order the rows were stored, a row's debit before its credit (whatever
+    // order the rows were fetched in).
+    std::sort(lines.begin(), lines.end(), [](const StatementLine &a, const StatementLine &b) {
+        return std::tie(a.date, a.id, a.isCredit) < std::tie(b.date, b.id, b.isCredit);
+    });
     Money balance;
     for (StatementLine &l : lines) {
         balance += l.debit - l.credit;
@@ -80,7 +83,8 @@ QList<StatementLine> ClientStatement(const QSqlDatabase &main, int client, State
     // Settled counter titles (issue, due and settlement dates all present) are not open items.
     if (openOnly)
         sql += QStringLiteral(" AND (EMISSAO IS NULL OR VENCIMENTO IS NULL OR BAIXA IS NULL)");
-    sql += QStringLiteral(" ORDER BY ID");
+    // No ORDER BY: the server would walk the whole table's key in ID order to pick the client's
+    // few rows; they are put in order below.
     QList<StatementLine> lines;
     SqlRows rows = RunSql(main, sql, {client});
     while (rows.next()) {

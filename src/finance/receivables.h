@@ -55,9 +55,9 @@ struct StatementLine {
 // number, not by the name, so that a client renamed afterwards keeps its titles as titles.
 bool IsCounterTitle(const QString &duplicata);
 
-// Puts statement lines, added in the order the rows were stored (a row's debit before its
-// credit), in date order and writes the running balance from 0: the order of "Data", then of
-// the rows, that the account screen and every printed statement share.
+// Puts statement lines in date order, then in the order their rows were stored (ID, a row's
+// debit before its credit), and writes the running balance from 0: the order the account screen
+// and every printed statement share, however the rows were fetched.
 void OrderAndBalance(QList<StatementLine> &lines);
 
 // The client's name; nothing when no client has that code.

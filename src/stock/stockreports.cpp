@@ -5,6 +5,10 @@
 #include "platform/sql.h"
 #include "stock/products.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace orlena {
 
 using namespace report;
@@ -159,12 +163,14 @@ MovementCard LoadMovementCard(const QSqlDatabase &main, const QString &code, con
                                   {card.code, from});
     card.opening = opening ? opening->toDouble() : 0;
     // The period in the order things happened: by date, then as recorded, so the running
-    // balance never jumps.
+    // balance never jumps. The rows are put in that order here: a sort on the server costs more
+    // than fetching them.
     SqlRows rows = RunSql(main,
-                          QStringLiteral("SELECT DATA, NFISCAL, HISTORICO, ENTRADA, SAIDA FROM ESTFIC "
-                                         "WHERE CODIGO = ? AND DATA BETWEEN ? AND ? ORDER BY DATA, ID"),
+                          QStringLiteral("SELECT ID, DATA, NFISCAL, HISTORICO, ENTRADA, SAIDA FROM ESTFIC "
+                                         "WHERE CODIGO = ? AND DATA BETWEEN ? AND ?"),
                           {card.code, from, to});
-    double balance = card.opening;
+    std::vector<std::pair<qint64, qsizetype>> order; // (the row's ID, its line)
+    QList<MovementCardLine> fetched;
     while (rows.next()) {
         MovementCardLine l;
         l.date = rows.value("DATA").toDate();
@@ -173,9 +179,21 @@ MovementCard LoadMovementCard(const QSqlDatabase &main, const QString &code, con
         l.history = rows.text("HISTORICO");
         l.entry = rows.number("ENTRADA");
         l.issue = rows.number("SAIDA");
+        order.emplace_back(rows.value("ID").toLongLong(), fetched.size());
+        fetched << std::move(l);
+    }
+    std::stable_sort(order.begin(), order.end(), [&fetched](const auto &a, const auto &b) {
+        const QDate &da = fetched.at(a.second).date;
+        const QDate &db = fetched.at(b.second).date;
+        return da != db ? da < db : a.first < b.first;
+    });
+    card.lines.reserve(fetched.size());
+    double balance = card.opening;
+    for (const auto &[id, at] : order) {
+        MovementCardLine &l = fetched[at];
         balance += l.entry - l.issue;
         l.balance = balance;
-        card.lines << l;
+        card.lines << std::move(l);
     }
     return card;
 }
