@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "data/audit.h"
 #include "data/identity.h"
 #include "data/tablewrite.h"
 #include "data/transaction.h"
@@ -50,43 +51,123 @@ std::optional<int> Whole(const QString &text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-// The typed values that are numbers and dates; the others are left as stored.
-ColumnValues TitleValues(const TitleInput &in)
+// A typed field read once, before anything is stored: empty (left as stored), or its value;
+// anything else is refused naming the field.
+std::optional<int> WholeField(const QString &text, const QString &caption)
 {
-    ColumnValues v{{"DUPLICATA", in.number.trimmed()}, {"NOME", in.name.trimmed().left(30)},
-                   {"BANCO", in.bank.trimmed().left(10)}};
-    if (const auto code = Whole(in.supplier))
-        v << ColumnValue{"CODIGO", *code};
-    if (const auto type = Whole(in.type))
-        v << ColumnValue{"TIPO", *type};
-    if (const auto value = Money::Parse(in.value))
-        v << ColumnValue{"VALOR", value->toDouble()};
-    if (const auto interest = Money::Parse(in.interest))
-        v << ColumnValue{"JUROS", interest->toDouble()};
-    if (const auto d = ParseDateText(in.issued))
-        v << ColumnValue{"EMISSAO", *d};
-    if (const auto d = ParseDateText(in.due))
-        v << ColumnValue{"VENCIMENTO", *d};
-    if (const auto d = ParseDateText(in.settled))
-        v << ColumnValue{"BAIXA", *d};
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<int> n = Whole(text);
+    if (!n)
+        throw AccountRefused(QStringLiteral("\"%1\" não é um número: %2").arg(caption, text.trimmed()));
+    return n;
+}
+
+std::optional<Money> MoneyField(const QString &text, const QString &caption)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Money> m = Money::Parse(text);
+    if (!m)
+        throw AccountRefused(QStringLiteral("\"%1\" não é um valor: %2").arg(caption, text.trimmed()));
+    return m;
+}
+
+std::optional<QDate> DateField(const QString &text, const QString &caption)
+{
+    QString bare = text;
+    bare.remove(QLatin1Char('/')).remove(QLatin1Char('_'));
+    if (bare.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QDate> d = ParseDateText(text);
+    if (!d)
+        throw AccountRefused(QStringLiteral("\"%1\" não é uma data válida (DD/MM/AA): %2").arg(caption, text.trimmed()));
+    return d;
+}
+
+// The typed fields, checked.
+struct TitleFields {
+    QString number, name, bank;
+    std::optional<int> supplier, type;
+    std::optional<Money> value, interest;
+    std::optional<QDate> issued, due, settled, reversal;
+};
+
+TitleFields ReadFields(const TitleInput &in)
+{
+    TitleFields f;
+    f.number = in.number.trimmed();
+    if (f.number.isEmpty() || f.number.size() > 15)
+        throw AccountRefused(QStringLiteral("O número do título tem de 1 a 15 caracteres."));
+    f.name = in.name.trimmed().left(30);
+    f.bank = in.bank.trimmed().left(10);
+    f.supplier = WholeField(in.supplier, QStringLiteral("Codigo"));
+    f.type = WholeField(in.type, QStringLiteral("Tipo"));
+    f.value = MoneyField(in.value, QStringLiteral("Valor"));
+    f.interest = MoneyField(in.interest, QStringLiteral("Juros"));
+    f.issued = DateField(in.issued, QStringLiteral("Emissao"));
+    f.due = DateField(in.due, QStringLiteral("Vencimento"));
+    f.settled = DateField(in.settled, QStringLiteral("Baixa"));
+    f.reversal = DateField(in.reversal, QStringLiteral("Estorno"));
+    return f;
+}
+
+// The typed values; an empty field leaves its column as stored. BAIXA is the settling act's.
+ColumnValues TitleValues(const TitleFields &f)
+{
+    ColumnValues v{{"DUPLICATA", f.number}, {"NOME", f.name}, {"BANCO", f.bank}};
+    if (f.supplier)
+        v << ColumnValue{"CODIGO", *f.supplier};
+    if (f.type)
+        v << ColumnValue{"TIPO", *f.type};
+    if (f.value)
+        v << ColumnValue{"VALOR", f.value->toDouble()};
+    if (f.interest)
+        v << ColumnValue{"JUROS", f.interest->toDouble()};
+    if (f.issued)
+        v << ColumnValue{"EMISSAO", *f.issued};
+    if (f.due)
+        v << ColumnValue{"VENCIMENTO", *f.due};
     return v;
 }
 
-void Movement(Connections &c, const QSqlDatabase &db, const TitleInput &in, const QString &dc, const QString &dateText)
+// The movement of an act, made from the title as the act left it.
+void Movement(Connections &c, const QSqlDatabase &db, int titleId, const QString &dc, const QDate &date)
 {
-    ColumnValues v{{"ID", AllocateId(c, QStringLiteral("PAGFIC"))}, {"DUPLICATA", in.number.trimmed()}, {"DC", dc}};
-    if (const auto code = Whole(in.supplier))
-        v << ColumnValue{"CODIGO", *code};
-    if (const auto d = ParseDateText(dateText))
-        v << ColumnValue{"DATA", *d};
-    if (const auto d = ParseDateText(in.due))
-        v << ColumnValue{"VENCIMENTO", *d};
-    if (const auto value = Money::Parse(in.value))
-        v << ColumnValue{"VALOR", value->toDouble()};
-    if (const auto interest = Money::Parse(in.interest))
-        v << ColumnValue{"JUROS", interest->toDouble()};
+    const std::optional<PayableTitle> t = TitleById(db, titleId, false);
+    if (!t)
+        throw std::logic_error("payable title vanished inside its own transaction");
+    ColumnValues v{{"ID", AllocateId(c, QStringLiteral("PAGFIC"))},
+                   {"DUPLICATA", t->number},
+                   {"CODIGO", t->supplier},
+                   {"DATA", date},
+                   {"VALOR", t->value.toDouble()},
+                   {"JUROS", t->interest.toDouble()},
+                   {"DC", dc}};
+    if (t->due.isValid())
+        v << ColumnValue{"VENCIMENTO", t->due};
     InsertRow(db, QStringLiteral("PAGFIC"), v);
 }
+
+// Locks the supplier's row: two desks storing titles of one supplier meet here, the second
+// waiting for the first and then seeing its title. False when no supplier has the code.
+bool LockSupplier(const QSqlDatabase &db, int supplier)
+{
+    SqlRows lock = RunSql(db, QStringLiteral("SELECT FIRST 1 ID FROM FORNECEDOR WHERE CODIGO = ? WITH LOCK"), {supplier});
+    const bool found = lock.next();
+    lock.finish();
+    return found;
+}
+
+bool SupplierHasNumber(const QSqlDatabase &db, int supplier, const QString &number, int exceptId)
+{
+    return SqlValue(db,
+                    QStringLiteral("SELECT FIRST 1 ID FROM PAGARQ WHERE CODIGO = ? AND TRIM(DUPLICATA) = ? AND ID <> ?"),
+                    {supplier, number, exceptId})
+        .has_value();
+}
+
+QString TakenText(const QString &number) { return QStringLiteral("O fornecedor já tem o título %1 cadastrado.").arg(number); }
 
 } // namespace
 
@@ -117,41 +198,83 @@ std::optional<QString> SupplierName(const QSqlDatabase &main, int supplier)
     return name->toString().trimmed();
 }
 
+QStringList SettlementCodeChoices(const QSqlDatabase &main)
+{
+    QStringList choices;
+    SqlRows r = RunSql(main, QStringLiteral("SELECT CODIGO, NOME FROM TIPBAIXA ORDER BY CODIGO, ID"));
+    while (r.next())
+        choices << QString::number(r.integer("CODIGO")).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' ') +
+                       r.text("NOME").trimmed();
+    return choices;
+}
+
 int ConfirmTitle(Connections &connections, TitleAct act, int foundId, const TitleInput &input)
 {
-    const QString number = input.number.trimmed();
-    if (number.isEmpty() || number.size() > 15)
-        throw AccountRefused(QStringLiteral("O número do título tem de 1 a 15 caracteres."));
-    if (act == TitleAct::Settle && !ParseDateText(input.settled))
+    const TitleFields f = ReadFields(input);
+    if (act == TitleAct::Register && !f.issued)
+        throw AccountRefused(QStringLiteral("Informe a data de emissão (DD/MM/AA)."));
+    if (act == TitleAct::Settle && !f.settled)
         throw AccountRefused(QStringLiteral("Informe a data da baixa (DD/MM/AA)."));
+    if (act == TitleAct::Reverse && !f.reversal)
+        throw AccountRefused(QStringLiteral("Informe a data do estorno (DD/MM/AA)."));
     return RunInTransaction(connections.db(Db::Main), [&](const QSqlDatabase &db) {
         if (act == TitleAct::Register) {
-            const std::optional<int> supplier = Whole(input.supplier);
-            // The supplier's row is the lock two desks registering for it meet at: the second
-            // waits for the first, then sees its title.
-            SqlRows lock = RunSql(db, QStringLiteral("SELECT FIRST 1 ID FROM FORNECEDOR WHERE CODIGO = ? WITH LOCK"),
-                                  {supplier.value_or(-1)});
-            if (!supplier || !lock.next())
+            if (f.settled)
+                throw AccountRefused(QStringLiteral("Para baixar o título use \"F6/Baixar\"."));
+            if (!f.supplier || !LockSupplier(db, *f.supplier))
                 throw AccountRefused(SupplierNotFoundText());
-            lock.finish();
-            if (SqlValue(db, QStringLiteral("SELECT FIRST 1 ID FROM PAGARQ WHERE CODIGO = ? AND TRIM(DUPLICATA) = ?"),
-                         {*supplier, number}))
-                throw AccountRefused(QStringLiteral("O fornecedor já tem o título %1 cadastrado.").arg(number));
+            if (SupplierHasNumber(db, *f.supplier, f.number, 0))
+                throw AccountRefused(TakenText(f.number));
             const int id = AllocateId(connections, QStringLiteral("PAGARQ"));
-            ColumnValues v = TitleValues(input);
+            ColumnValues v = TitleValues(f);
             v.prepend(ColumnValue{"ID", id});
             InsertRow(db, QStringLiteral("PAGARQ"), v);
-            Movement(connections, db, input, QStringLiteral("D"), input.issued);
+            Movement(connections, db, id, QStringLiteral("D"), *f.issued);
             return id;
         }
         const std::optional<PayableTitle> title = foundId != 0 ? TitleById(db, foundId, true) : std::nullopt;
-        if (!title || title->number != number)
-            throw AccountRefused(QStringLiteral("Localize o título %1 antes de confirmar.").arg(number));
-        if (act == TitleAct::Settle && title->settled.isValid())
-            throw AccountRefused(QStringLiteral("O título %1 já foi baixado em %2.").arg(number, ShortDateText(title->settled)));
-        UpdateRows(db, QStringLiteral("PAGARQ"), TitleValues(input), {{"ID", title->id}});
+        if (!title || title->number != f.number)
+            throw AccountRefused(QStringLiteral("Localize o título %1 antes de confirmar.").arg(f.number));
+        if (f.supplier && *f.supplier != title->supplier) {
+            if (!LockSupplier(db, *f.supplier))
+                throw AccountRefused(SupplierNotFoundText());
+            if (SupplierHasNumber(db, *f.supplier, f.number, title->id))
+                throw AccountRefused(TakenText(f.number));
+        }
+        ColumnValues v = TitleValues(f);
+        switch (act) {
+        case TitleAct::Edit:
+            if (f.settled.value_or(QDate()) != title->settled)
+                throw AccountRefused(title->settled.isValid()
+                                         ? QStringLiteral("Para desfazer a baixa use \"Limpar Baixa\".")
+                                         : QStringLiteral("Para baixar o título use \"F6/Baixar\"."));
+            break;
+        case TitleAct::Settle:
+            if (title->settled.isValid())
+                throw AccountRefused(
+                    QStringLiteral("O título %1 já foi baixado em %2.").arg(f.number, ShortDateText(title->settled)));
+            v << ColumnValue{"BAIXA", *f.settled};
+            break;
+        case TitleAct::Reverse:
+            if (!title->settled.isValid())
+                throw AccountRefused(QStringLiteral("O título %1 não está baixado.").arg(f.number));
+            RecordAudit(db, QStringLiteral("Estorno de baixa de título a pagar"),
+                        QStringLiteral("PAGARQ %1").arg(title->id),
+                        RowsAsText(db, QStringLiteral("SELECT * FROM PAGARQ WHERE ID = ?"), {title->id}));
+            v << ColumnValue{"BAIXA", QVariant(QMetaType::fromType<QDate>())};
+            break;
+        case TitleAct::Register: break;
+        }
+        UpdateRows(db, QStringLiteral("PAGARQ"), v, {{"ID", title->id}});
+        // The movements follow their title to its new supplier: they are told by number and
+        // supplier, and the card and the deletion find them there.
+        if (f.supplier && *f.supplier != title->supplier)
+            RunSql(db, QStringLiteral("UPDATE PAGFIC SET CODIGO = ? WHERE CODIGO = ? AND TRIM(DUPLICATA) = ?"),
+                   {*f.supplier, title->supplier, title->number});
         if (act == TitleAct::Settle)
-            Movement(connections, db, input, QStringLiteral("C"), input.settled);
+            Movement(connections, db, title->id, QStringLiteral("C"), *f.settled);
+        else if (act == TitleAct::Reverse)
+            Movement(connections, db, title->id, QStringLiteral("D"), *f.reversal);
         return title->id;
     });
 }
@@ -164,6 +287,11 @@ bool DeleteTitle(Connections &connections, int foundId)
         const std::optional<PayableTitle> title = TitleById(db, foundId, true);
         if (!title)
             return false;
+        const QString before =
+            RowsAsText(db, QStringLiteral("SELECT * FROM PAGARQ WHERE ID = ?"), {title->id}) + QLatin1Char('\n') +
+            RowsAsText(db, QStringLiteral("SELECT * FROM PAGFIC WHERE CODIGO = ? AND TRIM(DUPLICATA) = ? ORDER BY ID"),
+                       {title->supplier, title->number});
+        RecordAudit(db, QStringLiteral("Exclusão de título a pagar"), QStringLiteral("PAGARQ %1").arg(title->id), before);
         DeleteRows(db, QStringLiteral("PAGARQ"), {{"ID", title->id}});
         RunSql(db, QStringLiteral("DELETE FROM PAGFIC WHERE CODIGO = ? AND TRIM(DUPLICATA) = ?"),
                {title->supplier, title->number});

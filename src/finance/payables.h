@@ -29,29 +29,43 @@ QList<PayableTitle> AllTitles(const QSqlDatabase &main);
 // The supplier's name; nothing when no supplier has that code.
 std::optional<QString> SupplierName(const QSqlDatabase &main, int supplier);
 
-// The fields of the payables screen as typed.
+// The settlement codes as "Banco de Tipos" lists them: the code in three digits, a blank and
+// the name ("002 BANCO DO BRASIL"), by code.
+QStringList SettlementCodeChoices(const QSqlDatabase &main);
+
+// The fields of the payables screen as typed; `reversal` is the date typed after "Limpar Baixa".
 struct TitleInput {
-    QString number, supplier, name, issued, due, settled, type, bank, value, interest;
+    QString number, supplier, name, issued, due, settled, type, bank, value, interest, reversal;
 };
 
 enum class TitleAct {
     Edit,     // confirm of a found title: the title only
     Register, // a new title and its "D" movement dated at issue
     Settle,   // the found title settled and its "C" movement dated at settlement
+    Reverse,  // the found title's settlement undone and a "D" movement dated at the reversal
 };
 
-// Stores the act in one transaction. Values that are not numbers or dates are left unwritten,
-// as the screen always did; refused with AccountRefused (nothing stored):
-// - every act: an empty title number, or one longer than 15 characters;
-// - Register: a supplier code no supplier has; a number the same supplier already has (checked
-//   here, under the supplier's lock, so two desks typing it at once store it once);
-// - Edit and Settle: `foundId` is no title, or a title whose number is not the one typed;
-// - Settle: no valid "Baixa" date, or a title already settled.
+// Stores the act in one transaction; the movement carries the title as stored by the act.
+// An empty value or date field leaves its column as it is. Refused with AccountRefused, nothing
+// stored:
+// - every act: an empty title number, or one longer than 15 characters; a value, interest,
+//   supplier or settlement code that is not a number; a date field that holds no valid date
+//   ("31/02/26", half typed);
+// - Register: no issue date (the "D" movement is dated by it); a supplier code no supplier has;
+//   a number the same supplier already has (checked here, under the supplier's lock, so two
+//   desks typing it at once store it once);
+// - Edit, Settle and Reverse: `foundId` is no title, or a title whose number is not the one
+//   typed; a supplier code changed to one no supplier has or one that already has this number
+//   (a changed code takes the title's movements along);
+// - Edit: a "Baixa" other than the stored one (a settlement is made and undone only by its own
+//   act, with its movement);
+// - Settle: no "Baixa" date, or a title already settled;
+// - Reverse: no reversal date, or a title that is not settled.
 // Returns the title's ID.
 int ConfirmTitle(Connections &connections, TitleAct act, int foundId, const TitleInput &input);
 
 // Deletes the found title and its movements (same supplier, same trimmed number) in one
-// transaction. False when there is no such title.
+// transaction, recorded in the audit trail. False when there is no such title.
 bool DeleteTitle(Connections &connections, int foundId);
 
 struct SupplierMovement {

@@ -59,7 +59,7 @@ TEST_F(Payables, RegisterSettleAndDeleteCarryTheirMovements)
     // A confirm without "Baixar" changes the title only.
     TitleInput edited = title("ENER072010", "5");
     edited.value = QStringLiteral("160");
-    edited.interest = QStringLiteral("abc"); // not a number: left as stored
+    edited.interest = QString(); // empty: left as stored
     ConfirmTitle(conns(), TitleAct::Edit, id, edited);
     EXPECT_EQ(FindTitle(mainDb(), QStringLiteral(" ENER072010 "))->value, Money::FromCents(16000));
     EXPECT_EQ(movements().size(), 2);
@@ -72,9 +72,24 @@ TEST_F(Payables, RegisterSettleAndDeleteCarryTheirMovements)
     EXPECT_THROW(ConfirmTitle(conns(), TitleAct::Settle, id, settle), AccountRefused); // already settled
     EXPECT_EQ(movements().size(), 3);
 
+    // "Limpar Baixa": the title open again, a "D" movement dated at the reversal, recorded in
+    // the audit trail; then settled anew.
+    TitleInput reverse = edited;
+    reverse.reversal = QStringLiteral("12/03/26");
+    ConfirmTitle(conns(), TitleAct::Reverse, id, reverse);
+    EXPECT_FALSE(FindTitle(mainDb(), QStringLiteral("ENER072010"))->settled.isValid());
+    EXPECT_EQ(movements().last(), QStringLiteral("ENER072010|5|12/03/26|D|160,00"));
+    EXPECT_THROW(ConfirmTitle(conns(), TitleAct::Reverse, id, reverse), AccountRefused); // not settled
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ATO LIKE 'Estorno%'")).toInt(), 1);
+    settle.settled = QStringLiteral("15/03/26");
+    ConfirmTitle(conns(), TitleAct::Settle, id, settle);
+    EXPECT_EQ(movements().size(), 5);
+    EXPECT_EQ(movements().last(), QStringLiteral("ENER072010|5|15/03/26|C|160,00"));
+
     // A lettered number keeps its match: the title and its two movements go, the other stays.
     EXPECT_TRUE(DeleteTitle(conns(), id));
     EXPECT_FALSE(FindTitle(mainDb(), QStringLiteral("ENER072010")));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ATO LIKE 'Exclus%'")).toInt(), 1);
     EXPECT_EQ(movements(), QStringList{QStringLiteral("10001-A|4|01/03/26|D|150,40")});
     EXPECT_FALSE(DeleteTitle(conns(), 0));
     EXPECT_FALSE(DeleteTitle(conns(), id));
@@ -85,7 +100,11 @@ TEST_F(Payables, RegisterSettleAndDeleteCarryTheirMovements)
 TEST_F(Payables, RefusedActsStoreNothing)
 {
     const int id = ConfirmTitle(conns(), TitleAct::Register, 0, title("10001-A"));
-    TitleInput noDate = title("10001-A");
+    const auto with = [](TitleInput t, QString TitleInput::*field, const char *text) {
+        t.*field = QString::fromUtf8(text);
+        return t;
+    };
+    const TitleInput noDate = title("10001-A");
     const struct {
         const char *what;
         TitleAct act;
@@ -100,6 +119,17 @@ TEST_F(Payables, RefusedActsStoreNothing)
         {"settle without a date", TitleAct::Settle, id, noDate},
         {"edit a title never found", TitleAct::Edit, 0, title("10001-A")},
         {"edit with another number typed", TitleAct::Edit, id, title("10001-B")},
+        {"letters in value", TitleAct::Register, 0, with(title("X1"), &TitleInput::value, "abc")},
+        {"letters in interest", TitleAct::Edit, id, with(title("10001-A"), &TitleInput::interest, "1,x")},
+        {"31/02/26 as issue date", TitleAct::Register, 0, with(title("X1"), &TitleInput::issued, "31/02/26")},
+        {"no issue date to date the movement", TitleAct::Register, 0, with(title("X1"), &TitleInput::issued, "__/__/__")},
+        {"half a due date", TitleAct::Edit, id, with(title("10001-A"), &TitleInput::due, "12/0_/__")},
+        {"settle on 31/02/26", TitleAct::Settle, id, with(title("10001-A"), &TitleInput::settled, "31/02/26")},
+        {"a settlement typed without F6", TitleAct::Edit, id, with(title("10001-A"), &TitleInput::settled, "05/03/26")},
+        {"a settlement typed while registering", TitleAct::Register, 0, with(title("X1"), &TitleInput::settled, "05/03/26")},
+        {"reverse an open title", TitleAct::Reverse, id, with(title("10001-A"), &TitleInput::reversal, "05/03/26")},
+        {"reverse without a date", TitleAct::Reverse, id, title("10001-A")},
+        {"edit to a supplier no one has", TitleAct::Edit, id, title("10001-A", "99")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +141,17 @@ TEST_F(Payables, RefusedActsStoreNothing)
     ConfirmTitle(conns(), TitleAct::Register, 0, title("10001-A", "5"));
     ConfirmTitle(conns(), TitleAct::Register, 0, title("D'AGUA-01", "5"));
     EXPECT_EQ(CountRows(mainDb(), QStringLiteral("PAGARQ")), 3);
+    // Moving 10001-A to supplier 5, who has a 10001-A of their own, would make two of one.
+    EXPECT_THROW(ConfirmTitle(conns(), TitleAct::Edit, id, title("10001-A", "5")), AccountRefused);
+}
+
+TEST_F(Payables, ATitleMovedToAnotherSupplierTakesItsMovements)
+{
+    const int id = ConfirmTitle(conns(), TitleAct::Register, 0, title("NF-9"));
+    ConfirmTitle(conns(), TitleAct::Edit, id, title("NF-9", "5"));
+    EXPECT_EQ(movements(), QStringList{QStringLiteral("NF-9|5|01/03/26|D|150,40")});
+    EXPECT_TRUE(DeleteTitle(conns(), id));
+    EXPECT_TRUE(movements().isEmpty());
 }
 
 TEST_F(Payables, TheSupplierCardListsThePeriodsMovements)
