@@ -15,7 +15,9 @@
 #include "cash/cashscreens.h"
 #include "cash/correctionscreens.h"
 #include "finance/payablelistingscreens.h"
+#include "finance/payablescreens.h"
 #include "finance/receivablescreens.h"
+#include "finance/suppliercardscreen.h"
 #include "counter/counterscreen.h"
 #include "counter/cancelsalescreen.h"
 #include "counter/paymethodscreen.h"
@@ -234,6 +236,8 @@ void MainWindow::bindActions()
     addScreen<DuePayablesScreen>(QStringLiteral("periodlist"));
     addScreen<IssuedPayablesScreen>(QStringLiteral("issuedlist"));
     addScreen<SupplierPayablesScreen>(QStringLiteral("bysupplierlist"));
+    addScreen<PayablesScreen>(QStringLiteral("payables"));
+    addScreen<SupplierCardScreen>(QStringLiteral("suppliercard"));
     addScreen<PaymentMethodScreen>(QStringLiteral("paymethods"));
     addScreen<CancelSaleScreen>(QStringLiteral("cancelsale"));
     addScreen<StaffRegistry>(QStringLiteral("staff"));

@@ -1,5 +1,7 @@
 #include "finance/payablelistings.h"
 
+#include "finance/payables.h"
+
 #include "platform/sql.h"
 
 namespace orlena {
@@ -27,12 +29,7 @@ KindChoice ReadKindChoice(const QString &text)
 
 QStringList KindEntries(const QSqlDatabase &main)
 {
-    QStringList entries{AllKindsEntry()};
-    SqlRows rows = RunSql(main, QStringLiteral("SELECT CODIGO, NOME FROM TIPBAIXA ORDER BY ID"));
-    while (rows.next())
-        entries << QString::number(rows.integer("CODIGO")).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' ')
-                       + rows.text("NOME").trimmed();
-    return entries;
+    return QStringList{AllKindsEntry()} + SettlementCodeChoices(main);
 }
 
 namespace {

@@ -41,8 +41,7 @@ KindChoice ReadKindChoice(const QString &text);
 QString AllKindsEntry();
 // "      Falta Escolher o Tipo      "
 QString MissingKindText();
-// "000 Todos", then one entry per TIPBAIXA row as recorded: the code in three digits, a blank
-// and the name.
+// "000 Todos", then the settlement codes as "Banco de Tipos" lists them (SettlementCodeChoices).
 QStringList KindEntries(const QSqlDatabase &main);
 
 // The listed titles, in print order. `progress`, when given, hears the share of the rows read so

@@ -180,6 +180,8 @@ std::optional<PayableTitle> FindTitle(const QSqlDatabase &main, const QString &n
     return TitleOf(r);
 }
 
+std::optional<PayableTitle> TitleWithId(const QSqlDatabase &main, int id) { return TitleById(main, id, false); }
+
 QList<PayableTitle> AllTitles(const QSqlDatabase &main)
 {
     QList<PayableTitle> titles;

@@ -24,6 +24,8 @@ struct PayableTitle {
 
 // The first title (by number) whose trimmed number is the trimmed text; nothing when none.
 std::optional<PayableTitle> FindTitle(const QSqlDatabase &main, const QString &number);
+// The title with that ID; nothing when there is none (deleted at another desk).
+std::optional<PayableTitle> TitleWithId(const QSqlDatabase &main, int id);
 // Every title, by number, for the title search.
 QList<PayableTitle> AllTitles(const QSqlDatabase &main);
 // The supplier's name; nothing when no supplier has that code.
