@@ -8,6 +8,10 @@
 #include "data/transaction.h"
 #include "platform/sql.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace orlena {
 
 QString TitleNotFoundQuestion() { return QStringLiteral("Dupolicata nao Localizada, Cadastra?"); }
@@ -303,14 +307,23 @@ bool DeleteTitle(Connections &connections, int foundId)
 
 QList<SupplierMovement> SupplierMovements(const QSqlDatabase &main, int supplier, const QDate &from, const QDate &to)
 {
-    QList<SupplierMovement> list;
-    SqlRows r = RunSql(main, QStringLiteral("SELECT DATA, DUPLICATA, DC, VALOR FROM PAGFIC WHERE CODIGO = ? AND DATA >= ? "
-                                            "AND DATA <= ? ORDER BY DATA, ID"),
+    // By date, then as recorded; put in that order here, cheaper than a sort on the server.
+    std::vector<std::pair<qint64, SupplierMovement>> rows;
+    SqlRows r = RunSql(main, QStringLiteral("SELECT ID, DATA, DUPLICATA, DC, VALOR FROM PAGFIC WHERE CODIGO = ? AND DATA >= ? "
+                                            "AND DATA <= ?"),
                        {supplier, from, to});
     while (r.next())
-        list << SupplierMovement{r.value("DATA").toDate(), r.text("DUPLICATA").trimmed(),
-                                 r.text("DC").trimmed().toUpper() == QLatin1String("D"),
-                                 Money::FromDouble(r.number("VALOR"))};
+        rows.emplace_back(r.value("ID").toLongLong(),
+                          SupplierMovement{r.value("DATA").toDate(), r.text("DUPLICATA").trimmed(),
+                                           r.text("DC").trimmed().toUpper() == QLatin1String("D"),
+                                           Money::FromDouble(r.number("VALOR"))});
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+        return a.second.date != b.second.date ? a.second.date < b.second.date : a.first < b.first;
+    });
+    QList<SupplierMovement> list;
+    list.reserve(qsizetype(rows.size()));
+    for (auto &row : rows)
+        list << std::move(row.second);
     return list;
 }
 
