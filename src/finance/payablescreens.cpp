@@ -10,6 +10,7 @@
 #include "ui/messagebox.h"
 #include "ui/registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -390,6 +391,9 @@ void PayablesScreen::codeLeft(bool byEnter)
             m_name->setFocus();
         return;
     }
+    // Going back to the number (to type another one) needs no supplier yet.
+    if (!byEnter && QApplication::focusWidget() == m_number)
+        return;
     std::optional<QString> name;
     try {
         if (const std::optional<int> code = CodeNumber(m_code->text()))

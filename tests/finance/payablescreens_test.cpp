@@ -254,6 +254,7 @@ TEST_F(PayablesScreenTest, TheSearchHandsBackTheTitleChosen)
     Key(s.valueField(), Qt::Key_F7);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(TitleWithId(mainDb(), energy)->value, Money::FromCents(9800));
+    EXPECT_EQ(CountRows(mainDb(), QStringLiteral("PAGFIC")), 4); // an edit writes no movement
     EXPECT_EQ(FindTitle(mainDb(), QStringLiteral("NF-2"))->value, Money::FromCents(1200));
 }
 
@@ -282,6 +283,12 @@ TEST_F(PayablesScreenTest, BadInputStoresNothingAndSaysWhy)
         MessageBoxes boxes;
         Enter(s.codeField());
         EXPECT_EQ(boxes.texts, QStringList{SupplierNotFoundText()});
+        EXPECT_TRUE(s.codeField()->hasFocus());
+        // Back to the number without a supplier: nothing said; Enter there keeps the registration.
+        QTest::keyClick(s.codeField(), Qt::Key_Backtab);
+        EXPECT_TRUE(s.numberField()->hasFocus());
+        EXPECT_TRUE(boxes.texts.size() == 1);
+        Enter(s.numberField());
         EXPECT_TRUE(s.codeField()->hasFocus());
     }
     TypeInto(s.codeField(), QStringLiteral("5"));
