@@ -16,6 +16,7 @@
 #include "cash/correctionscreens.h"
 #include "finance/payablelistingscreens.h"
 #include "finance/payablescreens.h"
+#include "finance/receivablelistingscreens.h"
 #include "finance/receivablescreens.h"
 #include "finance/suppliercardscreen.h"
 #include "counter/counterscreen.h"
@@ -232,6 +233,9 @@ void MainWindow::bindActions()
     m_actions.insert(QStringLiteral("expenses"), [this]() { OpenExpenses(m_session, this); });
     addScreen<CorrectionScreen>(QStringLiteral("correction"));
     addScreen<ReceivablesScreen>(QStringLiteral("receivables"));
+    addScreen<ClientDebtListScreen>(QStringLiteral("debitlist"));
+    addScreen<ClientAccountPrintScreen>(QStringLiteral("accountlist"));
+    addScreen<ReceivablesByMethodScreen>(QStringLiteral("bymethodlist"));
     addScreen<SettledPayablesScreen>(QStringLiteral("paidlist"));
     addScreen<DuePayablesScreen>(QStringLiteral("periodlist"));
     addScreen<IssuedPayablesScreen>(QStringLiteral("issuedlist"));
