@@ -23,7 +23,7 @@
 
 namespace orlena {
 
-QString ClientNotLocatedText() { return QStringLiteral("|      Não Localizado       |"); }
+QString AccountNotLocatedText() { return QStringLiteral("|      Não Localizado       |"); }
 QString CheckTheDatesText() { return QStringLiteral("|     Erro no relatório, verifique as datas     |"); }
 
 namespace {
@@ -205,7 +205,7 @@ void ClientAccountPrintScreen::leaveCode()
         if (name)
             m_client->setText(*name);
         else
-            notice(ClientNotLocatedText(), this);
+            notice(AccountNotLocatedText(), this);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }

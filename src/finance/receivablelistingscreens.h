@@ -19,7 +19,7 @@ class QToolButton;
 namespace orlena {
 
 // "|      Não Localizado       |"
-QString ClientNotLocatedText();
+QString AccountNotLocatedText();
 // "|     Erro no relatório, verifique as datas     |"
 QString CheckTheDatesText();
 

@@ -98,7 +98,7 @@ TEST_F(ReceivableListingScreens, TheStatementPrintFindsTheClientAndRefusesACodeN
         MessageBoxes boxes;
         TypeInto(s.codeField(), QStringLiteral("99"));
         Enter(s.codeField());
-        EXPECT_EQ(boxes.texts, QStringList{ClientNotLocatedText()});
+        EXPECT_EQ(boxes.texts, QStringList{AccountNotLocatedText()});
         EXPECT_TRUE(s.printButton()->hasFocus());
     }
     {
