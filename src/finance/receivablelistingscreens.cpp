@@ -6,6 +6,7 @@
 #include "ui/fields.h"
 #include "ui/form.h"
 #include "ui/messagebox.h"
+#include "ui/outputchoice.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -55,12 +56,13 @@ QRadioButton *choice(const QString &caption, const char *objectName)
     return b;
 }
 
-// "Impressora" and "Video/Impressora" (chosen) under `title`.
-QGroupBox *outputBox(const QString &title, QRadioButton *&printer, QRadioButton *&preview, QWidget *parent)
+// The shared output choice under `title`, its two buttons kept for the screen.
+OutputChoice *outputBox(const QString &title, QRadioButton *&printer, QRadioButton *&preview, QWidget *parent)
 {
-    printer = choice(QStringLiteral("Impressora"), "impressora");
-    preview = choice(QStringLiteral("Video/Impressora"), "video");
-    return choiceBox(title, {printer, preview}, 1, parent);
+    auto *box = new OutputChoice(title, parent);
+    printer = box->printer();
+    preview = box->preview();
+    return box;
 }
 
 // Sends the list where the output choice says; false (and why) when nothing went out.
