@@ -127,9 +127,10 @@ Output ClientDebtReport(const QSqlDatabase &main, const CompanyValues &company)
 QList<StatementLine> PrintedStatement(const QSqlDatabase &main, int client)
 {
     QList<StatementLine> lines;
+    // No ORDER BY: the client's few rows are put in order below, as the account screen's are.
     SqlRows rows = RunSql(main,
                           QStringLiteral("SELECT ID, DUPLICATA, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR FROM RECARQ "
-                                         "WHERE CODIGO = ? ORDER BY ID"),
+                                         "WHERE CODIGO = ?"),
                           {client});
     while (rows.next()) {
         const QString duplicata = rows.text("DUPLICATA").trimmed();
