@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace orlena {
 
 using namespace report;
@@ -64,34 +66,85 @@ Money TurnoverLine::total() const
     return sum;
 }
 
+namespace {
+
+// The issue date of each session's last payment in DUPLICATA order (ties: the last recorded),
+// from the last DUPLICATA of each session: the few rows holding it are fetched by that index.
+// `lastDuplicata`: the session's greatest DUPLICATA, null when every one is null.
+void DateTheSessions(const QSqlDatabase &main, QMap<int, TurnoverLine> &sessions, const QHash<int, QVariant> &lastDuplicata)
+{
+    struct Latest {
+        int id = 0;
+        QDate date;
+        bool found = false;
+    };
+    QHash<int, Latest> latest;
+    const auto take = [&](SqlRows &rows) {
+        const int session = rows.integer("CAIXA");
+        const int id = rows.integer("ID");
+        Latest &l = latest[session];
+        if (!l.found || id > l.id)
+            l = {id, rows.value("EMISSAO").toDate(), true};
+    };
+    // A session and its last DUPLICATA a condition each, a hundred to a statement. The session
+    // is compared as "CAIXA + 0" so that only the index of DUPLICATA is walked; a blank or null
+    // DUPLICATA sorts below every other, so such sessions hold blanks and nulls only and all of
+    // them count.
+    const QList<int> numbers = lastDuplicata.keys();
+    constexpr qsizetype Batch = 100;
+    for (qsizetype start = 0; start < numbers.size(); start += Batch) {
+        QStringList conditions;
+        QVariantList values;
+        for (qsizetype i = start; i < std::min(numbers.size(), start + Batch); ++i) {
+            const int session = numbers.at(i);
+            const QVariant last = lastDuplicata.value(session);
+            if (last.isNull() || last.toString().trimmed().isEmpty()) {
+                conditions << QStringLiteral("(CAIXA = ? AND (DUPLICATA IS NULL OR DUPLICATA = ''))");
+                values << session;
+            } else {
+                conditions << QStringLiteral("(CAIXA + 0 = ? AND DUPLICATA = ?)");
+                values << session << last;
+            }
+        }
+        SqlRows rows = RunSql(main,
+                              QStringLiteral("SELECT CAIXA, ID, EMISSAO FROM RECARQ WHERE ")
+                                  + conditions.join(QStringLiteral(" OR ")),
+                              values);
+        while (rows.next())
+            take(rows);
+    }
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        if (sessions.contains(it.key()))
+            sessions[it.key()].date = it->date;
+}
+
+} // namespace
+
 QList<TurnoverLine> TurnoverLines(const QSqlDatabase &main, int first, int last)
 {
-    // One pass over the range, grouped by session and the two characters that name the method.
-    // The date of a session is the issue date of its last payment in DUPLICATA order (ties by
-    // the order they were recorded): DUPLICATA, ID and EMISSAO are packed in one text whose
-    // maximum is that payment.
+    // One pass over the range, grouped by session and the two characters that name the method,
+    // each group with the greatest DUPLICATA of its whole session (the window over the groups).
     SqlRows rows = RunSql(main,
                           QStringLiteral("SELECT CAIXA, SUBSTRING(TRIM(DUPLICATA) FROM 1 FOR 2) AS PREFIXO, "
-                                         "SUM(%1) AS CENTAVOS, "
-                                         "MAX(RPAD(COALESCE(DUPLICATA, ''), 15) || LPAD(CAST(ID AS VARCHAR(11)), 11, '0') "
-                                         "    || COALESCE(CAST(EMISSAO AS VARCHAR(10)), '')) AS ULTIMO "
+                                         "SUM(%1) AS CENTAVOS, MAX(MAX(DUPLICATA)) OVER (PARTITION BY CAIXA) AS ULTIMA "
                                          "FROM RECARQ WHERE CAIXA BETWEEN ? AND ? GROUP BY 1, 2")
                               .arg(CentsSql(QStringLiteral("VALOR"))),
                           {first, last});
     QMap<int, TurnoverLine> sessions;
-    QHash<int, QString> lastPayment;
+    QHash<int, QVariant> lastDuplicata;
     while (rows.next()) {
         const int session = rows.integer("CAIXA");
         TurnoverLine &line = sessions[session];
         line.session = session;
-        const QString packed = rows.text("ULTIMO");
-        if (packed > lastPayment.value(session)) {
-            lastPayment.insert(session, packed);
-            line.date = QDate::fromString(packed.mid(26), Qt::ISODate);
-        }
+        lastDuplicata.insert(session, rows.value("ULTIMA"));
         if (const std::optional<int> column = TurnoverColumn(rows.text("PREFIXO")))
             line.amounts[size_t(*column)] += Money::FromCents(rows.value("CENTAVOS").toLongLong());
     }
+    // Only the sessions that print a line need their date.
+    for (auto it = sessions.cbegin(); it != sessions.cend(); ++it)
+        if (it->total().isZero())
+            lastDuplicata.remove(it.key());
+    DateTheSessions(main, sessions, lastDuplicata);
     QList<TurnoverLine> lines;
     for (const TurnoverLine &l : std::as_const(sessions))
         if (!l.total().isZero())

@@ -12,11 +12,13 @@
 #include "ui/form.h"
 #include "ui/messagebox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -175,6 +177,14 @@ SessionReportScreen::SessionReportScreen(Session &session, const Texts &texts, Q
     }
     row->addStretch();
     frame.body()->addWidget(section);
+    if (texts.progress) {
+        m_progress = new QProgressBar(this);
+        m_progress->setObjectName(QStringLiteral("progresso"));
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+        m_progress->setTextVisible(false);
+        frame.body()->addWidget(m_progress);
+    }
     frame.body()->addStretch();
     m_print = frame.addButton(texts.print, "imprimir");
     m_print->setToolTip(ReportPrintTip());
@@ -228,12 +238,39 @@ std::optional<std::pair<int, int>> SessionReportScreen::readRange()
     return range;
 }
 
+void SessionReportScreen::readAndPreview(const std::function<report::Output()> &read)
+{
+    // One statement reads the whole range: the bar says the report is being made, then full.
+    if (m_progress) {
+        m_progress->setRange(0, 0);
+        m_progress->repaint();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    report::Output out;
+    try {
+        out = read();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        if (m_progress) {
+            m_progress->setRange(0, 1);
+            m_progress->setValue(0);
+        }
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (m_progress) {
+        m_progress->setRange(0, 1);
+        m_progress->setValue(1);
+    }
+    report::PreviewOutput(out, this);
+}
+
 TurnoverScreen::TurnoverScreen(Session &session, QWidget *parent)
     : SessionReportScreen(session,
                           {QStringLiteral("Faturamento por Periodo"), QStringLiteral("Faturamento por Periodo"),
                            QStringLiteral("Fechamento do Caixa - Não Fiscal"), QStringLiteral("Caixa Numero de"),
                            QStringLiteral("a"), QStringLiteral("Imprimir"), QStringLiteral("Retornar"),
-                           QStringLiteral("Retornar ao menu principal")},
+                           QStringLiteral("Retornar ao menu principal"), true},
                           parent)
 {
 }
@@ -243,9 +280,9 @@ void TurnoverScreen::print()
     const auto range = readRange();
     if (!range)
         return;
-    const report::Output out = TurnoverReport(m_session.main(), LoadCompanyValues(m_session.main()), range->first,
-                                              range->second);
-    report::PreviewOutput(out, this);
+    readAndPreview([&] {
+        return TurnoverReport(m_session.main(), LoadCompanyValues(m_session.main()), range->first, range->second);
+    });
 }
 
 DaySalesScreen::DaySalesScreen(Session &session, QWidget *parent)

@@ -4,12 +4,15 @@
 // (typed, or chosen in the cash picker) and hands them to the logic of dailyclosing.h and
 // cashreports.h.
 #include "data/session.h"
+#include "report/output.h"
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -58,14 +61,19 @@ public:
     QToolButton *firstPick() const { return m_firstPick; }
     QToolButton *lastPick() const { return m_lastPick; }
     QPushButton *printButton() const { return m_print; }
+    // Busy while the report is read, full once it was; null on a screen without one.
+    QProgressBar *progressBar() const { return m_progress; }
 
 protected:
     struct Texts {
         QString caption, banner, section, firstCaption, lastCaption, print, back, backTip;
+        bool progress = false;
     };
     SessionReportScreen(Session &session, const Texts &texts, QWidget *parent);
     // The numbers typed, or nothing after the notice (an empty field, a reversed range).
     std::optional<std::pair<int, int>> readRange();
+    // Reads the report with the bar busy and the wait cursor, then previews it with the bar full.
+    void readAndPreview(const std::function<report::Output()> &read);
     Session &m_session;
 
 private:
@@ -75,9 +83,10 @@ private:
     QToolButton *m_firstPick = nullptr;
     QToolButton *m_lastPick = nullptr;
     QPushButton *m_print = nullptr;
+    QProgressBar *m_progress = nullptr;
 };
 
-// "Faturamento por Periodo".
+// "Faturamento por Periodo": the range may hold years of sessions, so a bar shows the reading.
 class TurnoverScreen : public SessionReportScreen {
     Q_OBJECT
 public:

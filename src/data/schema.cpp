@@ -350,6 +350,8 @@ const std::vector<IndexDef> &NeededIndexes()
     // HISTORICO.VALIDADE: the return list reads the services due in a period.
     // RECARQ.CODIGO: a client's statement out of every title ever written.
     // PAGFIC (CODIGO, DATA): a supplier's movement card of a period.
+    // RECARQ.CAIXABAIXA: the daily closing takes the receivables settled in its session out of
+    // every one ever issued.
     static const std::vector<IndexDef> list{{"ESTFIC", {"ID"}},
                                             {"AGENDA", {"DATA"}},
                                             {"SERVICO", {"CODIGO", "CAIXA"}},
@@ -357,7 +359,8 @@ const std::vector<IndexDef> &NeededIndexes()
                                             {"ESTFIC", {"CLIENTE", "CAIXA"}},
                                             {"HISTORICO", {"VALIDADE"}},
                                             {"RECARQ", {"CODIGO"}},
-                                            {"PAGFIC", {"CODIGO", "DATA"}}};
+                                            {"PAGFIC", {"CODIGO", "DATA"}},
+                                            {"RECARQ", {"CAIXABAIXA"}}};
     return list;
 }
 

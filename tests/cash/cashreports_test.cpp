@@ -115,6 +115,40 @@ TEST_F(CashReportsTest, TurnoverRanges)
     }
 }
 
+TEST_F(CashReportsTest, EachSessionIsDatedByItsLastPaymentInDuplicataOrder)
+{
+    const QSqlDatabase db = mainDb();
+    int id = 5000;
+    const auto paid = [&](int caixa, const QVariant &dup, const QDate &emissao) {
+        InsertRow(db, QStringLiteral("RECARQ"),
+                  {{"ID", ++id}, {"DUPLICATA", dup}, {"VALOR", 5.0}, {"CAIXA", caixa}, {"EMISSAO", emissao}});
+    };
+    paid(20, QStringLiteral("01-000100"), QDate(2024, 4, 1));
+    paid(20, QStringLiteral("01-000100"), QDate(2024, 4, 2)); // the same DUPLICATA recorded later
+    paid(21, QVariant(QMetaType(QMetaType::QString)), QDate(2024, 4, 3));
+    paid(21, QStringLiteral(""), QDate(2024, 4, 4)); // blank and null alike: the later one
+    paid(21, QVariant(QMetaType(QMetaType::QString)), QDate(2024, 3, 30));
+    paid(22, QStringLiteral("05-000001"), QDate(2024, 4, 6));
+    paid(22, QStringLiteral("01-000100"), QDate(2024, 4, 5)); // last of session 20, not of 22
+    paid(23, QStringLiteral("10-000001"), QDate(2024, 4, 1));
+    paid(23, QStringLiteral("09-000001"), QDate(2024, 4, 7)); // issued later, but before in order
+    paid(24, QStringLiteral("01-000200"), QDate());
+    // More sessions than one statement asks for at once.
+    for (int s = 100; s < 350; ++s)
+        paid(s, QStringLiteral("02-%1").arg(s, 6, 10, QLatin1Char('0')), QDate(2024, 1, 1).addDays(s));
+    QHash<int, QDate> dates;
+    for (const TurnoverLine &l : TurnoverLines(db, 20, 400))
+        dates.insert(l.session, l.date);
+    ASSERT_EQ(dates.size(), 5 + 250);
+    EXPECT_EQ(dates.value(20), QDate(2024, 4, 2));
+    EXPECT_EQ(dates.value(21), QDate(2024, 3, 30));
+    EXPECT_EQ(dates.value(22), QDate(2024, 4, 6));
+    EXPECT_EQ(dates.value(23), QDate(2024, 4, 1));
+    EXPECT_FALSE(dates.value(24).isValid());
+    for (int s = 100; s < 350; ++s)
+        ASSERT_EQ(dates.value(s), QDate(2024, 1, 1).addDays(s)) << s;
+}
+
 TEST_F(CashReportsTest, TheDaysSalesListTheReceiptsInOrder)
 {
     const report::Output out = DaySalesReport(mainDb(), CompanyValues{}, 5);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -156,17 +157,24 @@ TEST_F(CashReportScreens, TheRangeScreensRefuseAnEmptyFieldAndAReversedRange)
     QTest::mouseClick(screen.printButton(), Qt::LeftButton);
     EXPECT_EQ(boxes.texts, (QStringList{MissingSessionText(), ReversedRangeText()}));
     EXPECT_EQ(preview.shown, 0);
+    ASSERT_NE(screen.progressBar(), nullptr);
+    EXPECT_EQ(screen.progressBar()->value(), 0);
     TypeInto(screen.lastField(), QStringLiteral("9999999"));
     QTest::keyClick(screen.lastField(), Qt::Key_Return);
     EXPECT_EQ(screen.focusWidget(), screen.printButton());
     QTest::keyClick(screen.printButton(), Qt::Key_Return);
     EXPECT_EQ(preview.shown, 1);
     EXPECT_EQ(preview.title, QStringLiteral("RELATÓRIO DE VENDAS - POR PERIODO DE CAIXA"));
+    // The bar was full when the preview opened, and stays so behind it.
+    EXPECT_EQ(screen.progressBar()->maximum(), 1);
+    EXPECT_EQ(screen.progressBar()->value(), 1);
+    KeepScreenshot(&screen, "faturamento_por_periodo_lido");
 
     DaySalesScreen sales(session);
     sales.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sales));
     EXPECT_EQ(sales.lastField(), nullptr);
+    EXPECT_EQ(sales.progressBar(), nullptr);
     KeepScreenshot(&sales, "venda_do_dia");
     QTest::mouseClick(sales.printButton(), Qt::LeftButton);
     EXPECT_EQ(preview.shown, 2);

@@ -228,7 +228,7 @@ TEST(SchemaUpgrade, ColumnsLookedUpByTheThousandGetAnIndexWhereTheyHaveNone)
     const QStringList cards{QStringLiteral("ESTFIC (CODIGO, DATA)"), QStringLiteral("ESTFIC (CLIENTE, CAIXA)"),
                             QStringLiteral("HISTORICO.VALIDADE"), QStringLiteral("RECARQ.CODIGO"),
                             QStringLiteral("PAGFIC (CODIGO, DATA)"), QStringLiteral("SERVICO (CODIGO, CAIXA)"),
-                            QStringLiteral("ESTFIC.ID")};
+                            QStringLiteral("ESTFIC.ID"), QStringLiteral("RECARQ.CAIXABAIXA")};
     QStringList declared;
     for (const IndexDef &ix : NeededIndexes())
         declared << ix.label();
