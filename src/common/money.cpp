@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace orlena {
@@ -25,13 +27,60 @@ qint64 DivideRounded(Wide numerator, Wide denominator)
     return qint64(negative ? -q : q);
 }
 
+// |value| × 10^decimals read as a person wrote the value, in whole units rounded half away from
+// zero: the value's 15 significant digits (its binary noise lies below them, so 2.675 is read
+// 2.675, not 2.67499...), scaled and rounded in integers. The same figure as formatting the
+// value with that many decimals and reading the text back, without the texts: the amounts of a
+// report are converted thousands of times. For |value| × 10^decimals below 10^14.
+qint64 ScaledMagnitude(double value, int decimals)
+{
+    // to_chars ignores the locale; "d.dddddddddddddde±x" holds the 15 significant digits.
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    std::uint64_t digits = 0;
+    const char *p = buffer;
+    for (; p != written.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits = digits * 10 + std::uint64_t(*p - '0');
+    }
+    int exponent = 0;
+    if (p != written.ptr)
+        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, written.ptr, exponent);
+    // value = digits × 10^(exponent − 14); the units asked for are digits × 10^shift.
+    const int shift = exponent - 14 + decimals;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i)
+            digits *= 10;
+        return qint64(digits);
+    }
+    if (shift < -15) // below a tenth of a unit
+        return 0;
+    std::uint64_t divisor = 1;
+    for (int i = 0; i < -shift; ++i)
+        divisor *= 10;
+    // Half away from zero: the first digit dropped decides, as when the text is rounded.
+    return qint64(digits / divisor + (digits % divisor >= divisor / 2 ? 1 : 0));
+}
+
+// Below 10^14 units the integer reading gives what the text round trip gives (the round trip's
+// double holds such whole numbers exactly); above, the round trip itself is kept, whose last
+// digits are a double's.
+qint64 Scaled(double value, int decimals, double scale, const QString &pattern)
+{
+    if (std::fabs(value) * scale < 1e14) {
+        const qint64 magnitude = ScaledMagnitude(value, decimals);
+        return value < 0 ? -magnitude : magnitude;
+    }
+    return std::llround(ParseNumberText(FormatNumber(pattern, value)).value_or(0) * scale);
+}
+
 // A factor (quantity, percentage) in millionths, read as a person wrote it: 15 significant
 // digits, so 0.1 counts as exactly 100000.
 qint64 Millionths(double factor)
 {
     if (!std::isfinite(factor) || std::fabs(factor) > 1e12)
         throw std::domain_error("factor out of range");
-    return std::llround(ParseNumberText(FormatNumber(QStringLiteral("0.000000"), factor)).value_or(0) * Micro);
+    return Scaled(factor, 6, double(Micro), QStringLiteral("0.000000"));
 }
 
 } // namespace
@@ -40,7 +89,7 @@ Money Money::FromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 9e13)
         throw std::domain_error("amount out of range");
-    return FromCents(std::llround(RoundCents(value) * 100.0));
+    return FromCents(Scaled(value, 2, 100.0, QStringLiteral("0.00")));
 }
 
 std::optional<Money> Money::Parse(const QString &text)
@@ -67,7 +116,25 @@ std::optional<Money> Money::Parse(const QString &text)
 
 QString Money::text() const
 {
-    return FormatNumber(QStringLiteral("0.00"), toDouble());
+    // What "0.00" shows, written from the cents: below 10^14 cents the formatted double reads
+    // back exactly these digits.
+    const qint64 magnitude = m_cents < 0 ? -m_cents : m_cents;
+    if (magnitude >= 100'000'000'000'000)
+        return FormatNumber(QStringLiteral("0.00"), toDouble());
+    char buffer[24];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    *--p = char('0' + magnitude % 10);
+    *--p = char('0' + magnitude / 10 % 10);
+    *--p = ',';
+    qint64 units = magnitude / 100;
+    do {
+        *--p = char('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (m_cents < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 Money Money::times(double quantity) const

@@ -1,7 +1,10 @@
 #include "common/money.h"
 
+#include "common/numberformat.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace orlena {
@@ -15,6 +18,62 @@ TEST(Money, StoredAmountsBecomeTheCentsAPersonReads)
     EXPECT_EQ(Money::FromDouble(0.1 + 0.2).cents(), 30);
     EXPECT_EQ(Money::FromDouble(1e-15).cents(), 0);
     EXPECT_THROW(Money::FromDouble(1e200), std::domain_error);
+}
+
+TEST(Money, HalfCentsOfStoredDoublesRoundAwayFromZero)
+{
+    // DOUBLE columns hold these just below or above the half cent; a person reads the half.
+    struct Case {
+        double stored;
+        qint64 cents;
+    };
+    const Case cases[] = {
+        {0.005, 1},        {1.005, 101},       {2.675, 268},      {1.115, 112},     {0.015, 2},
+        {0.285, 29},       {8.345, 835},       {1234.565, 123457}, {10.075, 1008},  {0.0049999, 0},
+        {-0.005, -1},      {-1.005, -101},     {-2.675, -268},    {-0.004, 0},      {0.0, 0},
+        {-0.0, 0},         {99.995, 10000},    {0.994999, 99},    {1e-300, 0},      {4.35, 435},
+        {999999999.995, 100000000000},         {123456789012.345, 12345678901235},
+        {5e13, 5000000000000000},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Money::FromDouble(c.stored).cents(), c.cents) << c.stored;
+}
+
+TEST(Money, ConversionsGiveWhatTheFormattedTextGives)
+{
+    // The figures a person reads on screen and paper ("0.00", and factors to six decimals) are
+    // the figures computed with: stored amounts, quantities and percentages of many magnitudes.
+    for (int i = 0; i < 60000; ++i) {
+        const double magnitude = std::pow(10.0, i % 15 - 4);
+        const double value = (i % 2 ? -1 : 1) * magnitude * ((i * 7919) % 100003) / 997.0;
+        if (std::fabs(value) > 9e13)
+            continue;
+        const qint64 read = std::llround(RoundCents(value) * 100.0);
+        ASSERT_EQ(Money::FromDouble(value).cents(), read) << value;
+        const Money m = Money::FromCents(read);
+        ASSERT_EQ(m.text(), FormatNumber(QStringLiteral("0.00"), m.toDouble())) << read;
+        if (std::fabs(value) <= 1e5) {
+            const double factor = ParseNumberText(FormatNumber(QStringLiteral("0.000000"), value)).value_or(0);
+            // 1,00 × the factor shows its millionths rounded to the cent.
+            ASSERT_EQ(Money::FromCents(100).times(value).cents(), std::llround(RoundCents(factor) * 100.0)) << value;
+        }
+    }
+    EXPECT_EQ(Money::FromCents(Money::MaxCents).text(), QStringLiteral("999999999,99"));
+    EXPECT_EQ(Money::FromCents(-5).text(), QStringLiteral("-0,05"));
+    EXPECT_EQ(Money::FromCents(0).text(), QStringLiteral("0,00"));
+}
+
+TEST(Money, FactorsAreReadToSixDecimalsAsWritten)
+{
+    // 0.1 counts as exactly a tenth, 0.0000005 as a millionth (half away from zero), less as 0.
+    EXPECT_EQ(Money::FromCents(1000000).times(0.1).cents(), 100000);
+    EXPECT_EQ(Money::FromCents(100000000).times(0.0000005).cents(), 100);
+    EXPECT_EQ(Money::FromCents(100000000).times(0.0000004).cents(), 0);
+    EXPECT_EQ(Money::FromCents(100000000).times(-0.0000005).cents(), -100);
+    EXPECT_EQ(Money::FromCents(10000).percentOf(96.5).cents(), 9650);
+    EXPECT_EQ(Money::FromCents(10000).times(1.0000005).cents(), 10000);
+    EXPECT_EQ(Money::FromCents(1).times(5e8).cents(), 500000000);
+    EXPECT_THROW(Money::FromCents(1).times(2e12), std::domain_error);
 }
 
 TEST(Money, DifferencesOfTypedAmountsAreExactlyZero)
