@@ -18,8 +18,8 @@ namespace {
 constexpr int Clients = 100000;
 constexpr int Titles = 1000000;
 
-// Every client has ten titles of four kinds: a counter title settled at the closing, an open
-// counter title, a manual debit and a manual credit. Issue dates spread over 1,520 days from
+// Every client has ten titles of four kinds in turn: a counter title settled at the closing, an
+// open counter title, a manual debit and a manual credit. Issue dates spread over 1,520 days from
 // 01/01/2022, about 20,000 titles a month; eight salespeople, five payment methods.
 const char *FillSql = R"(EXECUTE BLOCK AS
 DECLARE i INTEGER = 0;
@@ -34,17 +34,17 @@ BEGIN
     d = DATE '2022-01-01' + MOD(:i * 7919, 1520);
     IF (MOD(i, 4) = 0) THEN
       INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, VENDEDOR, TIPO)
-      VALUES (:i + 1, '0' || (MOD(:i, 5) + 1) || '-' || LPAD(:i, 7, '0'), MOD(:i, 100000) + 1, 'CLIENTE', :d, :d, :d,
+      VALUES (:i + 1, '0' || (MOD(:i, 5) + 1) || '-' || LPAD(:i, 7, '0'), MOD(:i / 10, 100000) + 1, 'CLIENTE', :d, :d, :d,
               10 + MOD(:i, 97) + 0.5, 0, MOD(:i, 8) + 1, 0);
     ELSE IF (MOD(i, 4) = 1) THEN
       INSERT INTO RECARQ (ID, DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, VALOR, JUROS, VENDEDOR, TIPO)
-      VALUES (:i + 1, '0' || (MOD(:i, 5) + 1) || '-' || LPAD(:i, 7, '0'), MOD(:i, 100000) + 1, 'CLIENTE', :d, :d + 30,
+      VALUES (:i + 1, '0' || (MOD(:i, 5) + 1) || '-' || LPAD(:i, 7, '0'), MOD(:i / 10, 100000) + 1, 'CLIENTE', :d, :d + 30,
               20 + MOD(:i, 53), 0, MOD(:i, 8) + 1, 0);
     ELSE IF (MOD(i, 4) = 2) THEN
-      INSERT INTO RECARQ (ID, CODIGO, NOME, EMISSAO, VALOR) VALUES (:i + 1, MOD(:i, 100000) + 1, ':DEBITO', :d, 15.25);
+      INSERT INTO RECARQ (ID, CODIGO, NOME, EMISSAO, VALOR) VALUES (:i + 1, MOD(:i / 10, 100000) + 1, ':DEBITO', :d, 15.25);
     ELSE
       INSERT INTO RECARQ (ID, CODIGO, NOME, EMISSAO, BAIXA, VALOR, VALOR3)
-      VALUES (:i + 1, MOD(:i, 100000) + 1, ':PAGAMENTO', :d, :d, 5 + MOD(:i, 40), 5 + MOD(:i, 40));
+      VALUES (:i + 1, MOD(:i / 10, 100000) + 1, ':PAGAMENTO', :d, :d, 5 + MOD(:i, 40), 5 + MOD(:i, 40));
     i = i + 1;
   END
 END)";
@@ -118,7 +118,7 @@ MethodListingChoice Month()
     return c;
 }
 
-// The floor of the listing by method: its statement run and every row read.
+// The floor of the listing by method: its very statement run and every row read.
 void ByMethodQuery(benchmark::State &state)
 {
     const QSqlDatabase db = salon().main();
@@ -126,8 +126,9 @@ void ByMethodQuery(benchmark::State &state)
     for (auto _ : state)
         state.counters["titulos"] =
             bench::ReadAllRows(db,
-                               QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO "
-                                              "FROM RECARQ WHERE EMISSAO BETWEEN ? AND ? ORDER BY EMISSAO, ID"),
+                               QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, %1 AS VALOR, %2 AS JUROS, "
+                                              "TIPO FROM RECARQ WHERE EMISSAO BETWEEN ? AND ? ORDER BY EMISSAO, ID")
+                                   .arg(CentsSql(QStringLiteral("VALOR")), CentsSql(QStringLiteral("JUROS"))),
                                {c.from, c.to});
 }
 

@@ -7,7 +7,12 @@
 #include "platform/sql.h"
 
 #include <QHash>
-#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace orlena {
 
@@ -22,21 +27,38 @@ namespace {
 // times: 256 contexts).
 constexpr int DebtsPerStatement = 100;
 
+// The statement that writes `n` clients' LIMITE, prepared once for every batch of that size.
+QString DebtsStatement(qsizetype n)
+{
+    QStringList params, updates;
+    for (qsizetype i = 0; i < n; ++i) {
+        params << QStringLiteral("I%1 INTEGER = ?, L%1 DOUBLE PRECISION = ?").arg(i);
+        updates << QStringLiteral("UPDATE CLIENTES SET LIMITE = :L%1 WHERE ID = :I%1;").arg(i);
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END").arg(params.join(QStringLiteral(", ")), updates.join(QLatin1Char(' ')));
+}
+
 void WriteDebts(const QSqlDatabase &db, const QList<std::pair<int, Money>> &changes)
 {
+    std::optional<QSqlQuery> full;
     for (qsizetype start = 0; start < changes.size(); start += DebtsPerStatement) {
         const qsizetype n = qMin<qsizetype>(DebtsPerStatement, changes.size() - start);
-        QStringList params, updates;
         QVariantList values;
-        for (qsizetype i = 0; i < n; ++i) {
-            params << QStringLiteral("I%1 INTEGER = ?, L%1 DOUBLE PRECISION = ?").arg(i);
-            updates << QStringLiteral("UPDATE CLIENTES SET LIMITE = :L%1 WHERE ID = :I%1;").arg(i);
+        for (qsizetype i = 0; i < n; ++i)
             values << changes.at(start + i).first << changes.at(start + i).second.toDouble();
+        if (n < DebtsPerStatement) {
+            RunSql(db, DebtsStatement(n), values);
+            continue;
         }
-        RunSql(db,
-               QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END")
-                   .arg(params.join(QStringLiteral(", ")), updates.join(QLatin1Char(' '))),
-               values);
+        if (!full) {
+            full.emplace(db);
+            if (!full->prepare(DebtsStatement(n)))
+                throw DbError(full->lastError());
+        }
+        for (int i = 0; i < values.size(); ++i)
+            full->bindValue(i, values.at(i));
+        if (!full->exec())
+            throw DbError(full->lastError());
     }
 }
 
@@ -58,21 +80,36 @@ QList<ClientDebt> StoreClientDebts(const QSqlDatabase &db)
                 debts.insert(sums.integer("CODIGO"), Money::FromCents(sums.value("CENTAVOS").toLongLong()));
     }
 
+    struct Client {
+        int id = 0;
+        ClientDebt debt;
+        QVariant stored; // LIMITE as it stands
+    };
+    // In the order the server keeps them (no sort asked of it), put in code order here.
+    std::vector<Client> clients;
+    clients.reserve(size_t(debts.size()) * 2);
+    {
+        SqlRows rows = RunSql(db, QStringLiteral("SELECT ID, CODIGO, NOME, FAX, LIMITE FROM CLIENTES"));
+        while (rows.next())
+            clients.push_back({rows.integer("ID"), {rows.integer("CODIGO"), rows.text("NOME"), rows.text("FAX"), {}},
+                               rows.value("LIMITE")});
+    }
+    std::sort(clients.begin(), clients.end(), [](const Client &a, const Client &b) {
+        return std::pair(a.debt.code, a.id) < std::pair(b.debt.code, b.id);
+    });
+
     QList<ClientDebt> listed;
     QList<std::pair<int, Money>> changes;
-    QSet<int> seen;
-    SqlRows clients = RunSql(db, QStringLiteral("SELECT ID, CODIGO, NOME, FAX, LIMITE FROM CLIENTES ORDER BY CODIGO, ID"));
-    while (clients.next()) {
-        const int code = clients.integer("CODIGO");
+    for (size_t i = 0; i < clients.size(); ++i) {
+        Client &c = clients[i];
         // Where a code repeats (older databases) the client recorded first takes the titles.
-        const bool first = !seen.contains(code);
-        seen.insert(code);
-        const Money debt = first ? debts.value(code) : Money();
-        const QVariant stored = clients.value("LIMITE");
-        if (stored.isNull() || Money::FromDouble(stored.toDouble()) != debt)
-            changes << std::pair{clients.integer("ID"), debt};
-        if (!debt.isZero())
-            listed << ClientDebt{code, clients.text("NOME"), clients.text("FAX"), debt};
+        const bool first = i == 0 || clients[i - 1].debt.code != c.debt.code;
+        c.debt.debt = first ? debts.value(c.debt.code) : Money();
+        // What this list wrote reads back as the same double: only another value is written over.
+        if (c.stored.isNull() || c.stored.toDouble() != c.debt.debt.toDouble())
+            changes << std::pair{c.id, c.debt.debt};
+        if (!c.debt.debt.isZero())
+            listed << c.debt;
     }
     WriteDebts(db, changes);
     return listed;
@@ -85,12 +122,18 @@ QList<ClientDebt> ClientDebts(const QSqlDatabase &main)
 
 QString PlainAmountText(Money amount)
 {
-    QString text = amount.text(); // "1234,50"
-    while (text.endsWith(QLatin1Char('0')) && text.contains(QLatin1Char(',')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    // Worked out from the cents (a list of many thousands of clients makes one text each).
+    const qint64 cents = amount.cents();
+    const qint64 whole = (cents < 0 ? -cents : cents) / 100;
+    const int fraction = int((cents < 0 ? -cents : cents) % 100);
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    text += QString::number(whole);
+    if (fraction != 0) {
+        text += QLatin1Char(',') + QString::number(fraction / 10);
+        if (fraction % 10 != 0)
+            text += QString::number(fraction % 10);
+    }
+    return text;
 }
 
 Output ClientDebtReport(const QSqlDatabase &main, const CompanyValues &company)
@@ -256,9 +299,10 @@ QList<MethodEntry> MethodEntries(const QSqlDatabase &main)
 QList<ListedTitle> ReceivablesByMethod(const QSqlDatabase &main, const MethodListingChoice &choice)
 {
     const QString date = choice.order == ListingOrder::Due ? QStringLiteral("VENCIMENTO") : QStringLiteral("EMISSAO");
-    QString sql = QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, VALOR, JUROS, TIPO FROM RECARQ "
-                                 "WHERE %1 BETWEEN ? AND ?")
-                      .arg(date);
+    // The amounts come as cents, rounded by the server as they read.
+    QString sql = QStringLiteral("SELECT DUPLICATA, CODIGO, NOME, EMISSAO, VENCIMENTO, BAIXA, %1 AS VALOR, %2 AS JUROS, TIPO "
+                                 "FROM RECARQ WHERE %3 BETWEEN ? AND ?")
+                      .arg(CentsSql(QStringLiteral("VALOR")), CentsSql(QStringLiteral("JUROS")), date);
     QVariantList values{choice.from, choice.to};
     if (choice.staff != 0) {
         sql += QStringLiteral(" AND VENDEDOR = ?");
@@ -285,8 +329,8 @@ QList<ListedTitle> ReceivablesByMethod(const QSqlDatabase &main, const MethodLis
         t.issued = rows.value("EMISSAO").toDate();
         t.due = rows.value("VENCIMENTO").toDate();
         t.settled = rows.value("BAIXA").toDate();
-        t.value = Money::FromDouble(rows.number("VALOR"));
-        t.interest = Money::FromDouble(rows.number("JUROS"));
+        t.value = Money::FromCents(rows.value("VALOR").toLongLong());
+        t.interest = Money::FromCents(rows.value("JUROS").toLongLong());
         if (!rows.value("TIPO").isNull())
             t.type = rows.integer("TIPO");
         titles << t;

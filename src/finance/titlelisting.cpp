@@ -91,14 +91,17 @@ Output TitleListing(const TitleListingForm &form, const CompanyValues &company, 
         if (!r.groups.isEmpty())
             group.header.lines << Report::text(QString(), false, 0.5);
         group.header.lines << Line::of(caption, {form.groupCaption, printed(g.date, noDate)}, true);
+        const QString groupDate = dateOrEmpty(g.date);
         for (const ListedTitle &t : g.titles) {
             const QString type = t.type ? QString::number(*t.type) : QString();
-            group.details << Block{{Line::of(cols, {t.number, QString::number(t.code), t.name,
-                                                    printed(t.issued, form.noIssueDate), printed(t.due, noDate),
-                                                    printed(t.settled, noDate), amount(t.value), amount(t.interest), type})}};
-            out.table.rows << QStringList{dateOrEmpty(g.date), t.number, QString::number(t.code), t.name,
-                                          dateOrEmpty(t.issued), dateOrEmpty(t.due), dateOrEmpty(t.settled),
-                                          amount(t.value), amount(t.interest), type};
+            // Each text made once, for the page and the spreadsheet alike (a month's listing has
+            // some twenty thousand lines).
+            const QString code = QString::number(t.code), value = amount(t.value), interest = amount(t.interest);
+            const QString issued = dateOrEmpty(t.issued), due = dateOrEmpty(t.due), settled = dateOrEmpty(t.settled);
+            const auto orNone = [](const QString &text, const QString &none) { return text.isEmpty() ? none : text; };
+            group.details << Block{{Line::of(cols, {t.number, code, t.name, orNone(issued, form.noIssueDate),
+                                                    orNone(due, noDate), orNone(settled, noDate), value, interest, type})}};
+            out.table.rows << QStringList{groupDate, t.number, code, t.name, issued, due, settled, value, interest, type};
         }
         QStringList day = totalRow(QString(), g.value, g.interest);
         day[2] = QStringLiteral("TOTAL DO DIA");

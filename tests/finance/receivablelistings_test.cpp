@@ -101,6 +101,23 @@ TEST_F(ReceivableListings, DebtsAreAddedUpAndStoredInLimite)
     EXPECT_DOUBLE_EQ(limite(8).toDouble(), 0.0);
 }
 
+TEST_F(ReceivableListings, ManyClientsAreWrittenInBatchesAndReadBack)
+{
+    // 250 clients more, client N owing N cents: two whole batches of writes and a part of one.
+    RunSql(mainDb(), QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 250) DO BEGIN "
+                                    "INSERT INTO CLIENTES (ID, CODIGO, NOME) VALUES (100000 + :i, 1000 + :i, 'C' || :i); "
+                                    "INSERT INTO RECARQ (ID, CODIGO, NOME, EMISSAO, VALOR) "
+                                    "VALUES (100000 + :i, 1000 + :i, ':D', DATE '2026-03-01', CAST(:i AS DOUBLE PRECISION) / 100); "
+                                    "i = i + 1; END END"));
+    const QList<ClientDebt> debts = ClientDebts(mainDb());
+    ASSERT_EQ(debts.size(), 252);
+    EXPECT_EQ(debts.last().code, 1250);
+    EXPECT_EQ(debts.last().debt, M(250));
+    EXPECT_EQ(ValueOf(mainDb(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO > 1000 "
+                                               "AND CAST(LIMITE * 100 AS INTEGER) = CODIGO - 1000")).toInt(),
+              250);
+}
+
 TEST_F(ReceivableListings, DebtReportListsDebtorsWithTheirSum)
 {
     const report::Output out = ClientDebtReport(mainDb(), CompanyValues{});
