@@ -67,22 +67,9 @@ struct Salon : bench::BenchDatabases {
     }
 };
 
-std::unique_ptr<Salon> made[2];
-
 Salon &salon(bool server)
 {
-    if (!made[server])
-        made[server] = std::make_unique<Salon>(server);
-    return *made[server];
-}
-
-bool skipWithoutServer(benchmark::State &state, bool server)
-{
-    if (server && qEnvironmentVariable("ORLENA_TEST_SERVER").isEmpty()) {
-        state.SkipWithError("ORLENA_TEST_SERVER is not set");
-        return true;
-    }
-    return false;
+    return bench::Salons<Salon>::of(server);
 }
 
 const QDate From(2022, 1, 1);
@@ -91,7 +78,7 @@ const QDate To(2025, 12, 31);
 // The client's titles, straight from the database.
 void StatementRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -108,7 +95,7 @@ void StatementRaw(benchmark::State &state, bool server)
 // per settled title, in date order with the running balance.
 void Statement(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -122,7 +109,7 @@ void Statement(benchmark::State &state, bool server)
 // The open items only.
 void StatementOpenItems(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -134,7 +121,7 @@ void StatementOpenItems(benchmark::State &state, bool server)
 // The supplier's movements of the four years, straight from the database.
 void SupplierCardRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -149,7 +136,7 @@ void SupplierCardRaw(benchmark::State &state, bool server)
 
 void SupplierCard(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -177,7 +164,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (auto &s : made)
-        s.reset();
+    bench::Salons<Salon>::close();
     return 0;
 }

@@ -93,4 +93,33 @@ inline int ReadAllRows(const QSqlDatabase &db, const QString &sql, const QVarian
     return n;
 }
 
+// A benchmark that measures over TCP says so and does nothing without a server to measure.
+inline bool SkipWithoutServer(benchmark::State &state, bool server)
+{
+    if (server && qEnvironmentVariableIsEmpty("ORLENA_TEST_SERVER")) {
+        state.SkipWithError("ORLENA_TEST_SERVER is not set");
+        return true;
+    }
+    return false;
+}
+
+// A benchmark program's salon of each kind (embedded or server, new or old file ...), filled
+// once on first use and shared by every benchmark of the program; closed before the program's
+// application object goes.
+template <class Salon>
+struct Salons {
+    static inline std::unique_ptr<Salon> made[2];
+    static Salon &of(bool kind)
+    {
+        if (!made[kind])
+            made[kind] = std::make_unique<Salon>(kind);
+        return *made[kind];
+    }
+    static void close()
+    {
+        for (auto &s : made)
+            s.reset();
+    }
+};
+
 } // namespace orlena::bench

@@ -62,60 +62,28 @@ struct Salon : bench::BenchDatabases {
     }
 };
 
-std::unique_ptr<Salon> made[2];
-
 Salon &salon(bool server)
 {
-    if (!made[server])
-        made[server] = std::make_unique<Salon>(server);
-    return *made[server];
-}
-
-bool skipWithoutServer(benchmark::State &state, bool server)
-{
-    if (server && qEnvironmentVariable("ORLENA_TEST_SERVER").isEmpty()) {
-        state.SkipWithError("ORLENA_TEST_SERVER is not set");
-        return true;
-    }
-    return false;
-}
-
-// Walks every row and column of a statement.
-int Drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError());
-    int n = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.record().count(); ++c)
-            benchmark::DoNotOptimize(q.value(c));
-        ++n;
-    }
-    return n;
+    return bench::Salons<Salon>::of(server);
 }
 
 // The figures of the 40-column form straight from the server: opening, methods, payments by
 // method prefix, discounts, expenses, receivables settled.
 void RawClosingFigures(const QSqlDatabase &db, int s)
 {
-    Drain(db, QStringLiteral("SELECT DATA, ABERTURA FROM CONTDATA WHERE CAIXA = ?"), {s});
-    Drain(db, QStringLiteral("SELECT CD, NOME FROM FORMAPAGA"), {});
-    Drain(db, QStringLiteral("SELECT SUBSTRING(TRIM(DUPLICATA) FROM 1 FOR 2), SUM(VALOR + JUROS) FROM RECARQ "
+    bench::ReadAllRows(db, QStringLiteral("SELECT DATA, ABERTURA FROM CONTDATA WHERE CAIXA = ?"), {s});
+    bench::ReadAllRows(db, QStringLiteral("SELECT CD, NOME FROM FORMAPAGA"), {});
+    bench::ReadAllRows(db, QStringLiteral("SELECT SUBSTRING(TRIM(DUPLICATA) FROM 1 FOR 2), SUM(VALOR + JUROS) FROM RECARQ "
                              "WHERE CAIXA = ? GROUP BY 1"),
           {s});
-    Drain(db, QStringLiteral("SELECT SUM(VALOR) FROM SERVICO WHERE CAIXA = ? AND TIPO = 6"), {s});
-    Drain(db, QStringLiteral("SELECT HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ?"), {s});
-    Drain(db, QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR, VALOR3, JUROS FROM RECARQ WHERE CAIXABAIXA = ?"), {s});
+    bench::ReadAllRows(db, QStringLiteral("SELECT SUM(VALOR) FROM SERVICO WHERE CAIXA = ? AND TIPO = 6"), {s});
+    bench::ReadAllRows(db, QStringLiteral("SELECT HISTORICO, VALOR FROM DESPLOJA WHERE CAIXA = ?"), {s});
+    bench::ReadAllRows(db, QStringLiteral("SELECT DUPLICATA, VENCIMENTO, VALOR, VALOR3, JUROS FROM RECARQ WHERE CAIXABAIXA = ?"), {s});
 }
 
 void ClosingRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     for (auto _ : state)
@@ -124,7 +92,7 @@ void ClosingRaw(benchmark::State &state, bool server)
 
 void ClosingText(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     const CompanyValues company;
@@ -136,13 +104,13 @@ void ClosingText(benchmark::State &state, bool server)
 
 void ClosingPagesRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     for (auto _ : state) {
         RawClosingFigures(s.main(), s.session);
         state.counters["itens"] =
-            Drain(s.main(),
+            bench::ReadAllRows(s.main(),
                   QStringLiteral("SELECT e.NFISCAL, e.COMANDA, e.CODIGO, e.HISTORICO, e.VENDEDOR, e.SAIDA, e.VALOR, p.NOME "
                                  "FROM ESTFIC e LEFT JOIN PRODUTOS p ON p.CODIGO = e.CODIGO "
                                  "WHERE e.CAIXA = ? AND e.NFISCAL > 0"),
@@ -152,7 +120,7 @@ void ClosingPagesRaw(benchmark::State &state, bool server)
 
 void ClosingPages(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     const CompanyValues company;
@@ -165,12 +133,12 @@ void ClosingPages(benchmark::State &state, bool server)
 
 void TurnoverRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     for (auto _ : state)
         state.counters["grupos"] =
-            Drain(s.main(),
+            bench::ReadAllRows(s.main(),
                   QStringLiteral("SELECT CAIXA, SUBSTRING(TRIM(DUPLICATA) FROM 1 FOR 2), SUM(VALOR) FROM RECARQ "
                                  "WHERE CAIXA BETWEEN ? AND ? GROUP BY 1, 2"),
                   {FirstPeriodSession, FirstPeriodSession + PeriodSessions - 1});
@@ -178,7 +146,7 @@ void TurnoverRaw(benchmark::State &state, bool server)
 
 void Turnover(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     const CompanyValues company;
@@ -217,7 +185,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (auto &s : made)
-        s.reset();
+    bench::Salons<Salon>::close();
     return 0;
 }

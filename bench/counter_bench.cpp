@@ -75,19 +75,10 @@ Salon &salon(bool server)
     return *s;
 }
 
-bool skipWithoutServer(benchmark::State &state, bool server)
-{
-    if (server && qEnvironmentVariableIsEmpty("ORLENA_TEST_SERVER")) {
-        state.SkipWithError("ORLENA_TEST_SERVER not set");
-        return true;
-    }
-    return false;
-}
-
 void BM_CloseComanda(benchmark::State &state)
 {
     const bool server = state.range(0) != 0;
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     for (auto _ : state) {
@@ -111,7 +102,7 @@ BENCHMARK(BM_CloseComanda)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark::k
 void BM_RawClosingWrites(benchmark::State &state)
 {
     const bool server = state.range(0) != 0;
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     const QDate today = QDate::currentDate();
@@ -201,7 +192,7 @@ void fillSales(Salon &s)
 void BM_SalesAllRows(benchmark::State &state)
 {
     const bool server = state.range(0) != 0;
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     fillSales(s);
@@ -215,7 +206,7 @@ BENCHMARK(BM_SalesAllRows)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark::k
 void BM_SalesNewestPage(benchmark::State &state)
 {
     const bool server = state.range(0) != 0;
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     fillSales(s);
@@ -230,7 +221,7 @@ BENCHMARK(BM_SalesNewestPage)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchmark
 void BM_ReprintScreenOpens(benchmark::State &state)
 {
     const bool server = state.range(0) != 0;
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     Salon &s = salon(server);
     fillSales(s);
@@ -248,7 +239,7 @@ BENCHMARK(BM_ReprintScreenOpens)->Arg(0)->Arg(1)->ArgName("server")->Unit(benchm
 // A line added at one desk and the comanda's lines read again, over TCP.
 void BM_AddLineAndRefresh(benchmark::State &state)
 {
-    if (skipWithoutServer(state, true))
+    if (bench::SkipWithoutServer(state, true))
         return;
     Salon &s = salon(true);
     const int number = s.nextComanda++;

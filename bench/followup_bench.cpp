@@ -75,13 +75,9 @@ struct Salon : bench::BenchDatabases {
     QSqlDatabase main() const { return conns->db(Db::Main); }
 };
 
-std::unique_ptr<Salon> made[2];
-
 Salon &salon(bool old)
 {
-    if (!made[old])
-        made[old] = std::make_unique<Salon>(old);
-    return *made[old];
+    return bench::Salons<Salon>::of(old);
 }
 
 // Two years back to half a year back: about 9,100 of the 20,000 clients are lost.
@@ -168,7 +164,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (auto &s : made)
-        s.reset();
+    bench::Salons<Salon>::close();
     return 0;
 }

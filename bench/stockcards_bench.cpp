@@ -59,22 +59,9 @@ struct Salon : bench::BenchDatabases {
     }
 };
 
-std::unique_ptr<Salon> made[2];
-
 Salon &salon(bool server)
 {
-    if (!made[server])
-        made[server] = std::make_unique<Salon>(server);
-    return *made[server];
-}
-
-bool skipWithoutServer(benchmark::State &state, bool server)
-{
-    if (server && qEnvironmentVariable("ORLENA_TEST_SERVER").isEmpty()) {
-        state.SkipWithError("ORLENA_TEST_SERVER is not set");
-        return true;
-    }
-    return false;
+    return bench::Salons<Salon>::of(server);
 }
 
 const QDate From(2023, 1, 1);
@@ -83,7 +70,7 @@ const QDate To(2025, 12, 31);
 // The card's rows of the whole period, straight from the database.
 void CardRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -101,7 +88,7 @@ void CardRaw(benchmark::State &state, bool server)
 // balance.
 void MovementCardRows(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -116,7 +103,7 @@ void MovementCardRows(benchmark::State &state, bool server)
 // before.
 void MovementCardOneYear(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -128,7 +115,7 @@ void MovementCardOneYear(benchmark::State &state, bool server)
 // The client's card rows over all sessions, straight from the database.
 void ClientRaw(benchmark::State &state, bool server)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -144,7 +131,7 @@ void ClientRaw(benchmark::State &state, bool server)
 
 void ClientCard(benchmark::State &state, bool server, ClientCardKind kind)
 {
-    if (skipWithoutServer(state, server))
+    if (bench::SkipWithoutServer(state, server))
         return;
     const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
@@ -181,7 +168,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (auto &s : made)
-        s.reset();
+    bench::Salons<Salon>::close();
     return 0;
 }

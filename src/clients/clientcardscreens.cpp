@@ -25,11 +25,6 @@ namespace orlena {
 
 namespace {
 
-void notice(const QString &text, QWidget *parent)
-{
-    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QString(), parent);
-}
-
 QToolButton *pickerButton(const char *name, const QString &tip, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -205,7 +200,7 @@ bool ClientCardScreen::clientLeft()
     }
     if (!name) {
         m_clientName->clear();
-        notice(ClientNotLocatedText(), this);
+        ShowNotice(ClientNotLocatedText(), this);
         m_client->setFocus(Qt::OtherFocusReason);
         m_client->selectAll();
         return false;
@@ -274,7 +269,7 @@ void ReturnListScreen::confirm()
                                                m_session.company, period->first, period->second),
                               this);
     } catch (const InputRefused &e) {
-        notice(e.text, this);
+        ShowNotice(e.text, this);
         m_from->setFocus();
         return;
     } catch (const std::exception &e) {

@@ -29,26 +29,6 @@ namespace orlena {
 
 namespace {
 
-void notice(const QString &text, QWidget *parent)
-{
-    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QString(), parent);
-}
-
-// A framed column of choices under `title`, the one at `checked` chosen.
-QGroupBox *choiceBox(const QString &title, const QList<QRadioButton *> &choices, int checked, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *column = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (QRadioButton *c : choices) {
-        c->setParent(box);
-        column->addWidget(c);
-        group->addButton(c);
-    }
-    choices.at(checked)->setChecked(true);
-    return box;
-}
-
 QLineEdit *supplierCodeField(QWidget *parent)
 {
     auto *edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -130,7 +110,7 @@ PayableListingScreen::PayableListingScreen(Session &session, PayableListing list
         m_open = new QRadioButton(QStringLiteral("So em aberto"));
         m_settled = new QRadioButton(QStringLiteral("Baixados"));
         m_all = new QRadioButton(QStringLiteral("Todos"));
-        choices->addWidget(choiceBox(QStringLiteral("Opção"), {m_open, m_settled, m_all}, 0, this));
+        choices->addWidget(ChoiceBox(QStringLiteral("Opção"), {m_open, m_settled, m_all}, 0, this));
     }
     m_output = new OutputChoice(QStringLiteral("Opção"), this);
     choices->addWidget(m_output);
@@ -190,7 +170,7 @@ void PayableListingScreen::print()
     // stays ready for the corrected date.
     for (QLineEdit *field : {m_from, m_to}) {
         if (!FieldDate(field)) {
-            notice(NotADateMessage(field->displayText().replace(QLatin1Char('_'), QLatin1Char(' '))), this);
+            ShowNotice(NotADateMessage(field->displayText().replace(QLatin1Char('_'), QLatin1Char(' '))), this);
             field->setFocus();
             field->selectAll();
             return;
@@ -203,7 +183,7 @@ void PayableListingScreen::print()
     if (m_kind) {
         const KindChoice kind = ReadKindChoice(m_kind->currentText());
         if (!kind.chosen) {
-            notice(MissingKindText(), this);
+            ShowNotice(MissingKindText(), this);
             m_kind->setFocus();
             return;
         }

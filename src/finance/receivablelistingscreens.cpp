@@ -29,26 +29,6 @@ QString CheckTheDatesText() { return QStringLiteral("|     Erro no relatório, v
 
 namespace {
 
-void notice(const QString &text, QWidget *parent)
-{
-    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QString(), parent);
-}
-
-// A framed column of choices under `title`, the one at `checked` chosen.
-QGroupBox *choiceBox(const QString &title, const QList<QRadioButton *> &choices, int checked, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *column = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (QRadioButton *c : choices) {
-        c->setParent(box);
-        column->addWidget(c);
-        group->addButton(c);
-    }
-    choices.at(checked)->setChecked(true);
-    return box;
-}
-
 QRadioButton *choice(const QString &caption, const char *objectName)
 {
     auto *b = new QRadioButton(caption);
@@ -171,7 +151,7 @@ ClientAccountPrintScreen::ClientAccountPrintScreen(Session &session, QWidget *pa
     auto *choices = new QHBoxLayout;
     m_narrow = choice(QStringLiteral("40 colunas"), "colunas40");
     m_wide = choice(QStringLiteral("80 colunas"), "colunas80");
-    choices->addWidget(choiceBox(QStringLiteral("| Tipo Relatório |"), {m_narrow, m_wide}, 1, this));
+    choices->addWidget(ChoiceBox(QStringLiteral("| Tipo Relatório |"), {m_narrow, m_wide}, 1, this));
     choices->addWidget(outputBox(QStringLiteral("Opção"), m_printer, m_preview, this));
     choices->addStretch();
     frame.body()->addLayout(choices);
@@ -207,7 +187,7 @@ void ClientAccountPrintScreen::leaveCode()
         if (name)
             m_client->setText(*name);
         else
-            notice(AccountNotLocatedText(), this);
+            ShowNotice(AccountNotLocatedText(), this);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
@@ -240,7 +220,7 @@ void ClientAccountPrintScreen::print()
                                      m_narrow->isChecked() ? StatementWidth::Columns40 : StatementWidth::Columns80,
                                      m_code->text().trimmed());
     } catch (const AccountRefused &refused) {
-        notice(refused.text, this);
+        ShowNotice(refused.text, this);
         m_code->setFocus();
         m_code->selectAll();
         m_print->setEnabled(true);
@@ -290,11 +270,11 @@ ReceivablesByMethodScreen::ReceivablesByMethodScreen(Session &session, QWidget *
     auto *choices = new QHBoxLayout;
     m_issue = choice(QStringLiteral("Emissão"), "emissao");
     m_due = choice(QStringLiteral("Vencimento"), "vencimento");
-    choices->addWidget(choiceBox(QStringLiteral("| Ordem Impressão |"), {m_issue, m_due}, 0, this));
+    choices->addWidget(ChoiceBox(QStringLiteral("| Ordem Impressão |"), {m_issue, m_due}, 0, this));
     m_open = choice(QStringLiteral("So em aberto"), "aberto");
     m_settled = choice(QStringLiteral("Baixados"), "baixados");
     m_all = choice(QStringLiteral("Todos"), "todos");
-    choices->addWidget(choiceBox(QStringLiteral("Opção"), {m_open, m_settled, m_all}, 2, this));
+    choices->addWidget(ChoiceBox(QStringLiteral("Opção"), {m_open, m_settled, m_all}, 2, this));
     choices->addWidget(outputBox(QStringLiteral("| Opção |"), m_printer, m_preview, this));
     choices->addStretch();
     frame.body()->addLayout(choices);
@@ -317,7 +297,7 @@ std::optional<MethodListingChoice> ReceivablesByMethodScreen::readChoice()
     // Both dates are read before anything else: a wrong one is said and the button stays ready.
     for (QLineEdit *field : {m_from, m_to}) {
         if (!FieldDate(field)) {
-            notice(CheckTheDatesText(), this);
+            ShowNotice(CheckTheDatesText(), this);
             field->setFocus();
             field->selectAll();
             return std::nullopt;

@@ -25,11 +25,6 @@ namespace orlena {
 namespace {
 const QString Attention = QStringLiteral("ATENÇÃO");
 
-void notice(const QString &text, QWidget *parent)
-{
-    ShowMessageBox(Attention, text, QStringLiteral("1"), QString(), parent);
-}
-
 QLabel *frameFor(QWidget *parent, QSize size)
 {
     auto *label = new QLabel(parent);
@@ -187,7 +182,7 @@ void StaffRegistry::codeIsNotANumber()
         return;
     }
     if (CodeNumber(typed)) {
-        notice(QStringLiteral("O código deve ser um número maior que zero."), this);
+        ShowNotice(QStringLiteral("O código deve ser um número maior que zero."), this);
         codeField()->setText(shown);
         codeField()->setFocus();
         codeField()->selectAll();
@@ -221,7 +216,7 @@ bool StaffRegistry::readyToStore()
     QLineEdit *admission = field(QStringLiteral("ADMISSAO"));
     const bool blankDate = admission->text().remove(QLatin1Char('/')).trimmed().isEmpty();
     if (!blankDate && !FieldDate(admission)) {
-        notice(QStringLiteral("Data inválida em \"Data da admissão\": %1\r\nDigite dia, mês e ano (dd/mm/aa).")
+        ShowNotice(QStringLiteral("Data inválida em \"Data da admissão\": %1\r\nDigite dia, mês e ano (dd/mm/aa).")
                    .arg(admission->displayText()),
                this);
         admission->setFocus();
@@ -232,7 +227,7 @@ bool StaffRegistry::readyToStore()
         QLineEdit *amount = field(QLatin1String(column));
         const QString text = amount->text().trimmed();
         if (!text.isEmpty() && !ParseNumberText(text)) {
-            notice(QStringLiteral("Valor inválido em \"%1\": %2\r\nDigite somente números, com vírgula nos centavos.")
+            ShowNotice(QStringLiteral("Valor inválido em \"%1\": %2\r\nDigite somente números, com vírgula nos centavos.")
                        .arg(m_captions.value(QLatin1String(column)), text.left(40)),
                    this);
             amount->setFocus();
@@ -243,7 +238,7 @@ bool StaffRegistry::readyToStore()
             CheckStaffAmount(QLatin1String(column), text.isEmpty() ? QVariant() : QVariant(*ParseNumberText(text)),
                              m_captions.value(QLatin1String(column)));
         } catch (const InputRefused &e) {
-            notice(e.text, this);
+            ShowNotice(e.text, this);
             amount->setFocus();
             amount->selectAll();
             return false;
@@ -265,14 +260,14 @@ void StaffRegistry::deleteRecord(const QVariant &code)
 void StaffRegistry::confirm()
 {
     if (!currentCode().isValid() && !newCode().isValid()) {
-        notice(QStringLiteral("Nenhum profissional na tela: digite o código ou clique em Novo."), this);
+        ShowNotice(QStringLiteral("Nenhum profissional na tela: digite o código ou clique em Novo."), this);
         codeField()->setFocus();
         return;
     }
     // A store that failed has shown the server's text; it is never followed by the notice.
     if (!storeChanges(true))
         return;
-    notice(QStringLiteral("   Arquivo Atualizado...     "), this);
+    ShowNotice(QStringLiteral("   Arquivo Atualizado...     "), this);
     codeField()->setFocus();
     codeField()->selectAll();
 }
@@ -415,7 +410,7 @@ bool PhotoCapture::loadPicture(const QString &path)
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        notice(QStringLiteral("O arquivo escolhido não é uma imagem JPG ou BMP:\r\n%1").arg(QFileInfo(path).fileName()), this);
+        ShowNotice(QStringLiteral("O arquivo escolhido não é uma imagem JPG ou BMP:\r\n%1").arg(QFileInfo(path).fileName()), this);
         return false;
     }
     m_picture = picture;

@@ -24,11 +24,6 @@ namespace orlena {
 
 namespace {
 
-void notice(const QString &text, QWidget *parent)
-{
-    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QString(), parent);
-}
-
 // The notice of a date field that holds no date: what the conversion says, after the system's
 // own words.
 QString wrongDateText(QLineEdit *from, QLineEdit *to)
@@ -60,7 +55,7 @@ void StockReportScreen::print()
         accept();
         return;
     } catch (const InputRefused &e) {
-        notice(e.text, this);
+        ShowNotice(e.text, this);
     } catch (const std::exception &e) {
         ShowFailure(e, this);
     }
@@ -220,7 +215,7 @@ void MovementCardScreen::codeLeft()
     }
     if (!name) {
         m_name->clear();
-        notice(ProductNotFoundText(), this);
+        ShowNotice(ProductNotFoundText(), this);
         m_code->setFocus(Qt::OtherFocusReason);
         m_code->selectAll();
         return;

@@ -4,13 +4,16 @@
 #include "ui/messagebox.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace orlena {
@@ -197,6 +200,20 @@ std::optional<std::pair<QDate, QDate>> ReadPeriod(QLineEdit *from, QLineEdit *to
         }
     }
     return std::make_pair(*FieldDate(from), *FieldDate(to));
+}
+
+QGroupBox *ChoiceBox(const QString &title, const QList<QRadioButton *> &choices, int checked, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *column = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (QRadioButton *c : choices) {
+        c->setParent(box);
+        column->addWidget(c);
+        group->addButton(c);
+    }
+    choices.at(checked)->setChecked(true);
+    return box;
 }
 
 } // namespace orlena

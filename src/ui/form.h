@@ -11,11 +11,13 @@
 class QAbstractButton;
 class QBoxLayout;
 class QDialog;
+class QGroupBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -23,6 +25,10 @@ namespace orlena {
 
 // Room for `chars` capitals in the widget's font, so that a full field shows its whole text.
 int WidthForChars(const QWidget *widget, int chars);
+
+// A framed column of choices under `title`, one of them chosen at a time, the one at `checked`
+// chosen now.
+QGroupBox *ChoiceBox(const QString &title, const QList<QRadioButton *> &choices, int checked, QWidget *parent);
 
 // The frame of a screen: header strip on top, a body with margins, a button row at the bottom.
 class ScreenFrame {

@@ -263,4 +263,9 @@ QString ShowMessageBox(const QString &title, const QString &text, const QString 
     return box.answer();
 }
 
+void ShowNotice(const QString &text, QWidget *parent)
+{
+    ShowMessageBox(QStringLiteral("ATENÇÃO"), text, QStringLiteral("1"), QString(), parent);
+}
+
 } // namespace orlena

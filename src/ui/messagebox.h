@@ -19,6 +19,9 @@ namespace orlena {
 QString ShowMessageBox(const QString &title, const QString &text, const QString &kind = QStringLiteral("1"),
                        const QString &style = QString(), QWidget *parent = nullptr);
 
+// A notice the operator acknowledges: "ATENÇÃO" in the alert style, one button.
+void ShowNotice(const QString &text, QWidget *parent);
+
 class MessageBoxDialog : public QDialog {
     Q_OBJECT
 public:
