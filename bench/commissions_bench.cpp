@@ -1,7 +1,8 @@
 // The commission report of one professional over 365 cash sessions, in a salon whose SERVICO
 // table holds 1,000,000 rows (ten years of 3,650 sessions, ten professionals, 5,000 clients),
 // against the bare query that reads the same rows; and the voucher balance of a professional
-// with 10,000 movements among 100,000 (embedded, databases made by the program).
+// with 10,000 movements among 100,000 (embedded, and over TCP to the local server when
+// ORLENA_TEST_SERVER names it; databases made by the program).
 #include "benchdatabases.h"
 #include "platform/sql.h"
 #include "staff/commissions.h"
@@ -61,7 +62,8 @@ BEGIN
 END)";
 
 struct Salon : bench::BenchDatabases {
-    Salon() : BenchDatabases(QStringLiteral("bench-commissions/"))
+    explicit Salon(bool server)
+        : BenchDatabases(server ? QStringLiteral("bench-commissions-srv/") : QStringLiteral("bench-commissions/"), server)
     {
         const QSqlDatabase db = conns->db(Db::Main);
         RunSql(db, QLatin1String(FillSql));
@@ -79,13 +81,9 @@ struct Salon : bench::BenchDatabases {
     }
 };
 
-std::unique_ptr<Salon> made;
-
-Salon &salon()
+Salon &salon(bool server)
 {
-    if (!made)
-        made = std::make_unique<Salon>();
-    return *made;
+    return bench::Salons<Salon>::of(server);
 }
 
 CommissionChoice Year()
@@ -98,32 +96,38 @@ CommissionChoice Year()
     return c;
 }
 
-// The same rows, every column the report reads, nothing else done.
-void RawQuery(benchmark::State &state)
+// The same rows, every column the report reads, nothing else done: in the report's order (by
+// session, then as recorded), and as the server finds them.
+const QString RawSql = QStringLiteral("SELECT ID, CAIXA, DATA, CONTROLE, COMANDA, CLIENTE, SERVICO, SERVICONOME, "
+                                      "VALOR, COMISSAO, TIPO FROM SERVICO WHERE CODIGO = ? AND CAIXA >= ? "
+                                      "AND CAIXA <= ? AND TIPO IN (1, 7, 9)");
+
+void Raw(benchmark::State &state, bool server, const QString &order)
 {
-    const QSqlDatabase db = salon().main();
+    if (bench::SkipWithoutServer(state, server))
+        return;
+    const QSqlDatabase db = salon(server).main();
     const CommissionChoice c = Year();
-    for (auto _ : state) {
-        SqlRows rows = RunSql(db,
-                              QStringLiteral("SELECT ID, CAIXA, DATA, CONTROLE, COMANDA, CLIENTE, SERVICO, SERVICONOME, "
-                                             "VALOR, COMISSAO, TIPO FROM SERVICO WHERE CODIGO = ? AND CAIXA >= ? "
-                                             "AND CAIXA <= ? AND TIPO IN (1, 7, 9) ORDER BY CAIXA, ID"),
-                              {c.staffCode, c.firstCash, c.lastCash});
-        int n = 0;
-        while (rows.next()) {
-            for (const char *column : {"ID", "CAIXA", "DATA", "CONTROLE", "COMANDA", "CLIENTE", "SERVICO", "SERVICONOME",
-                                       "VALOR", "COMISSAO", "TIPO"})
-                benchmark::DoNotOptimize(rows.value(column));
-            ++n;
-        }
-        state.counters["linhas"] = n;
-    }
+    for (auto _ : state)
+        state.counters["linhas"] = bench::ReadAllRows(db, RawSql + order, {c.staffCode, c.firstCash, c.lastCash});
 }
 
-// The sheet: rows, client names, costs, figures and totals, voucher balance and rent.
-void Sheet(benchmark::State &state)
+void RawInReportOrder(benchmark::State &state, bool server)
 {
-    const QSqlDatabase db = salon().main();
+    Raw(state, server, QStringLiteral(" ORDER BY CAIXA, ID"));
+}
+
+void RawUnordered(benchmark::State &state, bool server)
+{
+    Raw(state, server, QString());
+}
+
+// The sheet: rows put in order, client names, costs, figures and totals, voucher balance and rent.
+void Sheet(benchmark::State &state, bool server)
+{
+    if (bench::SkipWithoutServer(state, server))
+        return;
+    const QSqlDatabase db = salon(server).main();
     for (auto _ : state) {
         const CommissionSheet s = ReadCommissions(db, Year());
         state.counters["linhas"] = double(s.lines.size());
@@ -131,9 +135,11 @@ void Sheet(benchmark::State &state)
 }
 
 // What the screen waits for before the preview opens: the sheet and the pages' content.
-void Report(benchmark::State &state)
+void Report(benchmark::State &state, bool server)
 {
-    const QSqlDatabase db = salon().main();
+    if (bench::SkipWithoutServer(state, server))
+        return;
+    const QSqlDatabase db = salon(server).main();
     const CompanyValues company;
     for (auto _ : state) {
         const report::Output out = CommissionReport(db, company, Year());
@@ -141,19 +147,26 @@ void Report(benchmark::State &state)
     }
 }
 
-void VoucherBalance(benchmark::State &state)
+void VoucherBalance(benchmark::State &state, bool server)
 {
-    const QSqlDatabase db = salon().main();
+    if (bench::SkipWithoutServer(state, server))
+        return;
+    const QSqlDatabase db = salon(server).main();
     for (auto _ : state)
         benchmark::DoNotOptimize(StaffBalance(db, 3));
     state.counters["movimentos"] =
         SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = 3"))->toDouble();
 }
 
-BENCHMARK(RawQuery)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(Sheet)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(Report)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(VoucherBalance)->Unit(benchmark::kMillisecond)->MinTime(3);
+#define COMMISSION_BENCH(fn)                                                            \
+    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3); \
+    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
+
+COMMISSION_BENCH(RawInReportOrder);
+COMMISSION_BENCH(RawUnordered);
+COMMISSION_BENCH(Sheet);
+COMMISSION_BENCH(Report);
+COMMISSION_BENCH(VoucherBalance);
 
 } // namespace
 
@@ -162,6 +175,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    made.reset();
+    bench::Salons<Salon>::close();
     return 0;
 }

@@ -211,8 +211,9 @@ QList<ReturnLine> ReturnLines(const QSqlDatabase &main, const QSqlDatabase &hist
         QString name, phone, email;
     };
     QHash<int, Client> clients;
-    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, NOME, FONE, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
-                     QVariantList(codes.cbegin(), codes.cend()), [&clients](SqlRows &found) {
+    ForEachRowByCode(main, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
+                     {QStringLiteral("NOME"), QStringLiteral("FONE"), QStringLiteral("EMAIL")}, codes.values(),
+                     [&clients](SqlRows &found) {
                          clients.insert(found.integer("CODIGO"),
                                         {found.text("NOME"), found.text("FONE"), found.text("EMAIL")});
                      });

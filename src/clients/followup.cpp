@@ -295,9 +295,8 @@ Output DueEmails(const QSqlDatabase &main, const QSqlDatabase &history, const QD
         if (c)
             codes.insert(*c);
     QHash<int, QString> emails;
-    // Walked newest first so that, where a code repeats, the client recorded first wins.
-    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, EMAIL FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
-                     QVariantList(codes.cbegin(), codes.cend()),
+    ForEachRowByCode(main, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), {QStringLiteral("EMAIL")},
+                     codes.values(),
                      [&emails](SqlRows &found) { emails.insert(found.integer("CODIGO"), found.text("EMAIL")); });
 
     Output out;

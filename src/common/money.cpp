@@ -67,7 +67,16 @@ qint64 ScaledMagnitude(double value, int decimals)
 // digits are a double's.
 qint64 Scaled(double value, int decimals, double scale, const QString &pattern)
 {
-    if (std::fabs(value) * scale < 1e14) {
+    const double scaled = std::fabs(value) * scale;
+    // Most amounts lie far from a half unit once scaled: below 10^12 units their 15 significant
+    // digits differ from the double by less than 0.006 of a unit, so they round to the nearest
+    // whole unit either way, and the digits need not be written out.
+    if (scaled < 1e12) {
+        const double nearest = std::round(scaled);
+        if (std::fabs(scaled - nearest) < 0.4)
+            return value < 0 ? -qint64(nearest) : qint64(nearest);
+    }
+    if (scaled < 1e14) {
         const qint64 magnitude = ScaledMagnitude(value, decimals);
         return value < 0 ? -magnitude : magnitude;
     }

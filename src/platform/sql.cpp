@@ -104,4 +104,51 @@ QString LikeIgnoringCaseAndAccents(const QString &column, int width, int pattern
         .arg(qMax(patternWidth, 1));
 }
 
+namespace {
+// The longest list the statement takes, under the 32,765 bytes a text parameter may hold. Its
+// characters are plain bytes (OCTETS): in the connection's UTF8 a parameter holds only 8,191, and
+// the server's text functions step through bytes without decoding them.
+constexpr int CodeListBytes = 30000;
+// The longest code is 11 characters ("-2147483648") and its comma.
+constexpr qsizetype CodesPerList = CodeListBytes / 12;
+} // namespace
+
+QString RowsByCodeStatement(const QString &table, const QString &key, const QStringList &columns)
+{
+    const QStringList names = QStringList{key} + columns;
+    QStringList returns, into;
+    for (const QString &c : names) {
+        returns << QStringLiteral("%1 TYPE OF COLUMN %2.%1").arg(c, table);
+        into << QLatin1Char(':') + c;
+    }
+    // The local names end in "$", which no column of the program's tables does.
+    return QStringLiteral("EXECUTE BLOCK (LISTA$ VARCHAR(%1) CHARACTER SET OCTETS = ?) RETURNS (%2) AS "
+                          "DECLARE INICIO$ INTEGER = 1; DECLARE FIM$ INTEGER; DECLARE CODIGO$ INTEGER; "
+                          "BEGIN "
+                          "  WHILE (INICIO$ < CHAR_LENGTH(LISTA$)) DO BEGIN "
+                          "    FIM$ = POSITION(',', LISTA$, INICIO$); "
+                          "    CODIGO$ = CAST(SUBSTRING(LISTA$ FROM INICIO$ FOR FIM$ - INICIO$) AS INTEGER); "
+                          "    INICIO$ = FIM$ + 1; "
+                          "    SELECT FIRST 1 %3 FROM %4 WHERE %5 = :CODIGO$ ORDER BY ID + 0 INTO %6; "
+                          "    IF (ROW_COUNT > 0) THEN SUSPEND; "
+                          "  END "
+                          "END")
+        .arg(CodeListBytes)
+        .arg(returns.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), table, key,
+             into.join(QStringLiteral(", ")));
+}
+
+QStringList CodeLists(const QList<int> &codes)
+{
+    QStringList lists;
+    for (qsizetype start = 0; start < codes.size(); start += CodesPerList) {
+        QString list;
+        list.reserve(12 * qMin(CodesPerList, codes.size() - start));
+        for (qsizetype i = start; i < qMin(start + CodesPerList, codes.size()); ++i)
+            list += QString::number(codes.at(i)) + QLatin1Char(',');
+        lists << list;
+    }
+    return lists;
+}
+
 } // namespace orlena

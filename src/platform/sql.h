@@ -88,4 +88,31 @@ void RunSqlInBatches(const QSqlDatabase &db, const QString &sql, const QVariantL
     }
 }
 
+// The statement ForEachRowByCode runs: `key` and `columns` of `table`, looked up by the server
+// for each code of a bound text list ("12,7,-3,"). Names are the code's own, never typed text.
+QString RowsByCodeStatement(const QString &table, const QString &key, const QStringList &columns);
+// `codes` as the lists that statement takes, a few thousand codes in each.
+QStringList CodeLists(const QList<int> &codes);
+
+// For each of `codes`, the row of `table` whose integer column `key` holds it, handed to `each`
+// with the columns `key` and `columns` under their own names; where a code repeats (an older
+// database without the unique key) the row recorded first, the lowest ID, and a code no row holds
+// gives nothing. The codes go to the server as one bound text per few thousand, which it takes
+// apart and looks up one by one through the index: an IN list of the same codes costs a
+// statement prepared for every two hundred and, for every row it finds, a comparison with each
+// code of its list, six times the lookups themselves.
+template <typename Each>
+void ForEachRowByCode(const QSqlDatabase &db, const QString &table, const QString &key, const QStringList &columns,
+                      const QList<int> &codes, Each each)
+{
+    if (codes.isEmpty())
+        return;
+    const QString sql = RowsByCodeStatement(table, key, columns);
+    for (const QString &list : CodeLists(codes)) {
+        SqlRows rows = RunSql(db, sql, {list});
+        while (rows.next())
+            each(rows);
+    }
+}
+
 } // namespace orlena

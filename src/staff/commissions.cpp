@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace orlena {
@@ -88,65 +90,74 @@ Money amountOf(SqlRows &rows, const char *column)
 
 CommissionSheet ReadCommissions(const QSqlDatabase &main, const CommissionChoice &choice)
 {
-    CommissionSheet sheet;
-    sheet.choice = choice;
-    {
-        SqlRows staff = RunSql(main, QStringLiteral("SELECT FIRST 1 NOME, ALUGUEL FROM VENDEDOR WHERE CODIGO = ?"),
-                               {choice.staffCode});
-        if (!staff.next())
-            throw StaffNotFound(choice.staffCode);
-        sheet.staffEntry = StaffEntry(choice.staffCode, staff.text("NOME"));
-        sheet.rent = amountOf(staff, "ALUGUEL");
-    }
-    sheet.vouchers = StaffBalance(main, choice.staffCode);
+    // One transaction: the rows, the names, the balance and the rent are read as they stood at
+    // one moment, and the statements share its start.
+    return RunInTransaction(main, [&choice](const QSqlDatabase &db) {
+        CommissionSheet sheet;
+        sheet.choice = choice;
+        {
+            SqlRows staff = RunSql(db, QStringLiteral("SELECT FIRST 1 NOME, ALUGUEL FROM VENDEDOR WHERE CODIGO = ?"),
+                                   {choice.staffCode});
+            if (!staff.next())
+                throw StaffNotFound(choice.staffCode);
+            sheet.staffEntry = StaffEntry(choice.staffCode, staff.text("NOME"));
+            sheet.rent = amountOf(staff, "ALUGUEL");
+        }
+        sheet.vouchers = StaffBalance(db, choice.staffCode);
 
-    // The rows first, on their own: the names and costs they point to are few and are read once
-    // each afterwards, instead of once per row.
-    SqlRows rows = RunSql(main,
-                          QStringLiteral("SELECT s.ID, s.CAIXA, s.DATA, s.CONTROLE, s.COMANDA, s.CLIENTE, s.SERVICO, "
-                                         "s.SERVICONOME, s.VALOR, s.COMISSAO, s.TIPO FROM SERVICO s "
-                                         "WHERE s.CODIGO = ? AND s.CAIXA >= ? AND s.CAIXA <= ? AND %1 "
-                                         "ORDER BY s.CAIXA, s.ID")
-                              .arg(typeCondition(choice.payments)),
-                          {choice.staffCode, choice.firstCash, choice.lastCash});
-    QHash<int, QString> clients;
-    QHash<QString, Money> costs;
-    while (rows.next()) {
-        CommissionLine l;
-        l.id = rows.integer("ID");
-        l.cash = rows.integer("CAIXA");
-        l.date = rows.value("DATA").toDate();
-        l.control = rows.integer("CONTROLE");
-        l.comanda = rows.text("COMANDA");
-        l.client = rows.integer("CLIENTE");
-        l.serviceCode = rows.text("SERVICO").trimmed();
-        l.serviceName = rows.text("SERVICONOME");
-        l.type = rows.integer("TIPO");
-        l.gross = amountOf(rows, "VALOR");
-        l.percent = choice.kind == CommissionKind::Product ? rows.number("COMISSAO") : choice.percent;
-        clients.insert(l.client, QString());
-        if (!l.serviceCode.isEmpty())
-            costs.insert(l.serviceCode, Money());
-        sheet.lines << l;
-    }
-    const QList<int> clientCodes = clients.keys();
-    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, NOME FROM CLIENTES WHERE CODIGO IN (%1) ORDER BY ID DESC"),
-                     QVariantList(clientCodes.cbegin(), clientCodes.cend()),
-                     [&clients](SqlRows &found) { clients.insert(found.integer("CODIGO"), found.text("NOME")); });
-    const QList<QString> serviceCodes = costs.keys();
-    RunSqlInBatches(main, QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),
-                     QVariantList(serviceCodes.cbegin(), serviceCodes.cend()), [&costs](SqlRows &found) {
-                         costs.insert(found.text("CODIGO").trimmed(), amountOf(found, "CUSTO"));
-                     });
-    for (CommissionLine &l : sheet.lines) {
-        l.clientName = clients.value(l.client);
-        l.cost = costs.value(l.serviceCode);
-        ComputeCommission(l, choice.fee);
-        sheet.totalGross += l.gross;
-        sheet.totalNet += l.net;
-        sheet.totalCommission += l.commission;
-    }
-    return sheet;
+        // The rows first, on their own: the names and costs they point to are few and are read
+        // once each afterwards, instead of once per row. They are put in order here: the server
+        // would sort them apart, after walking the index, for a fifth of the whole read.
+        SqlRows rows = RunSql(db,
+                              QStringLiteral("SELECT s.ID, s.CAIXA, s.DATA, s.CONTROLE, s.COMANDA, s.CLIENTE, s.SERVICO, "
+                                             "s.SERVICONOME, s.VALOR, s.COMISSAO, s.TIPO FROM SERVICO s "
+                                             "WHERE s.CODIGO = ? AND s.CAIXA >= ? AND s.CAIXA <= ? AND %1")
+                                  .arg(typeCondition(choice.payments)),
+                              {choice.staffCode, choice.firstCash, choice.lastCash});
+        QHash<int, QString> clients;
+        QHash<QString, Money> costs;
+        while (rows.next()) {
+            CommissionLine &l = sheet.lines.emplace_back();
+            l.id = rows.integer("ID");
+            l.cash = rows.integer("CAIXA");
+            l.date = rows.value("DATA").toDate();
+            l.control = rows.integer("CONTROLE");
+            l.comanda = rows.text("COMANDA");
+            l.client = rows.integer("CLIENTE");
+            l.serviceCode = rows.text("SERVICO").trimmed();
+            l.serviceName = rows.text("SERVICONOME");
+            l.type = rows.integer("TIPO");
+            l.gross = amountOf(rows, "VALOR");
+            l.percent = choice.kind == CommissionKind::Product ? rows.number("COMISSAO") : choice.percent;
+            clients.insert(l.client, QString());
+            if (!l.serviceCode.isEmpty())
+                costs.insert(l.serviceCode, Money());
+        }
+        const auto sessionOrder = [](const CommissionLine &a, const CommissionLine &b) {
+            return std::pair(a.cash, a.id) < std::pair(b.cash, b.id);
+        };
+        // Rows are stored as the sessions close, so they mostly come in order already.
+        if (!std::is_sorted(sheet.lines.cbegin(), sheet.lines.cend(), sessionOrder))
+            std::sort(sheet.lines.begin(), sheet.lines.end(), sessionOrder);
+        ForEachRowByCode(db, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), {QStringLiteral("NOME")},
+                         clients.keys(), [&clients](SqlRows &found) {
+                             clients.insert(found.integer("CODIGO"), found.text("NOME"));
+                         });
+        const QList<QString> serviceCodes = costs.keys();
+        RunSqlInBatches(db, QStringLiteral("SELECT CODIGO, CUSTO FROM PRODUTOS WHERE CODIGO IN (%1) ORDER BY ID DESC"),
+                         QVariantList(serviceCodes.cbegin(), serviceCodes.cend()), [&costs](SqlRows &found) {
+                             costs.insert(found.text("CODIGO").trimmed(), amountOf(found, "CUSTO"));
+                         });
+        for (CommissionLine &l : sheet.lines) {
+            l.clientName = clients.value(l.client);
+            l.cost = costs.value(l.serviceCode);
+            ComputeCommission(l, choice.fee);
+            sheet.totalGross += l.gross;
+            sheet.totalNet += l.net;
+            sheet.totalCommission += l.commission;
+        }
+        return sheet;
+    });
 }
 
 Output CommissionReport(const QSqlDatabase &main, const CompanyValues &company, const CommissionChoice &choice)

@@ -143,3 +143,7 @@ void DeleteServiceRow(const QSqlDatabase &main, int id);
 ServiceRow ToggleRelease(const QSqlDatabase &main, const ServiceRow &shown);
 
 } // namespace orlena
+
+// A year's sheet holds some ten thousand lines: the list grows by moving its memory, not line by
+// line (each member moves as bytes: texts, dates, cents and numbers).
+Q_DECLARE_TYPEINFO(orlena::CommissionLine, Q_RELOCATABLE_TYPE);

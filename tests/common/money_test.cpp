@@ -58,6 +58,17 @@ TEST(Money, ConversionsGiveWhatTheFormattedTextGives)
             ASSERT_EQ(Money::FromCents(100).times(value).cents(), std::llround(RoundCents(factor) * 100.0)) << value;
         }
     }
+    // Around the half cent and the tenths beside it, of small and large amounts, where the
+    // quick reading of the double hands over to its digits.
+    for (const double whole : {0.0, 7.0, 1234.0, 98765432.0, 9876543210.0}) {
+        for (int tenth = 30; tenth <= 70; ++tenth) {
+            for (const double nudge : {-1e-9, 0.0, 1e-9}) {
+                const double value = whole + (tenth / 10.0 + nudge) / 100.0;
+                ASSERT_EQ(Money::FromDouble(value).cents(), std::llround(RoundCents(value) * 100.0)) << value;
+                ASSERT_EQ(Money::FromDouble(-value).cents(), std::llround(RoundCents(-value) * 100.0)) << -value;
+            }
+        }
+    }
     EXPECT_EQ(Money::FromCents(Money::MaxCents).text(), QStringLiteral("999999999,99"));
     EXPECT_EQ(Money::FromCents(-5).text(), QStringLiteral("-0,05"));
     EXPECT_EQ(Money::FromCents(0).text(), QStringLiteral("0,00"));

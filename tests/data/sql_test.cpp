@@ -11,6 +11,7 @@
 #include "platform/sql.h"
 
 #include <QFile>
+#include <QHash>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,41 @@ TEST_F(Sql, ColumnsAreReadByNameInAnyLetterCase)
     EXPECT_EQ(rows.integer("COD"), 3);
     EXPECT_THROW(rows.value("ID"), std::logic_error); // not in the result
     EXPECT_FALSE(rows.next());
+}
+
+TEST_F(Sql, RowsAreFoundByCodeTheFirstRecordedWinningAcrossSeveralLists)
+{
+    // Even codes 2 to 12000, each once; code 4 again later; code 13 twice, the lower ID stored
+    // last; a negative code and a text with accents.
+    RunSql(mainDb(), QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+                                    "WHILE (i <= 6000) DO BEGIN "
+                                    "INSERT INTO VALES (ID, CODIGO, HISTORICO) VALUES (:i, :i * 2, 'V' || :i); "
+                                    "i = i + 1; END END"));
+    InsertRow(mainDb(), QStringLiteral("VALES"), {{"ID", 7001}, {"CODIGO", 4}, {"HISTORICO", QStringLiteral("DEPOIS")}});
+    InsertRow(mainDb(), QStringLiteral("VALES"), {{"ID", 8000}, {"CODIGO", 13}, {"HISTORICO", QStringLiteral("B")}});
+    InsertRow(mainDb(), QStringLiteral("VALES"), {{"ID", 7999}, {"CODIGO", 13}, {"HISTORICO", QStringLiteral("A")}});
+    InsertRow(mainDb(), QStringLiteral("VALES"), {{"ID", 7002}, {"CODIGO", -6}, {"HISTORICO", QStringLiteral("AÇÃO")}});
+
+    QList<int> codes{-6, 0};
+    for (int c = 1; c <= 12001; ++c)
+        codes << c;
+    QHash<int, QString> found;
+    int rows = 0;
+    ForEachRowByCode(mainDb(), QStringLiteral("VALES"), QStringLiteral("CODIGO"), {QStringLiteral("HISTORICO")}, codes,
+                     [&](SqlRows &row) {
+                         found.insert(row.integer("CODIGO"), row.text("HISTORICO"));
+                         ++rows;
+                     });
+    EXPECT_EQ(rows, 6002); // one row per code found, however many rows share it
+    EXPECT_EQ(found.size(), 6002);
+    EXPECT_EQ(found.value(2), QStringLiteral("V1"));
+    EXPECT_EQ(found.value(4), QStringLiteral("V2"));
+    EXPECT_EQ(found.value(12000), QStringLiteral("V6000"));
+    EXPECT_EQ(found.value(13), QStringLiteral("A"));
+    EXPECT_EQ(found.value(-6), QStringLiteral("AÇÃO"));
+    EXPECT_FALSE(found.contains(0));
+    EXPECT_FALSE(found.contains(12001));
+    EXPECT_GT(CodeLists(codes).size(), 1);
 }
 
 TEST_F(Sql, WritesByNameAreCheckedAgainstTheTableDefinitions)

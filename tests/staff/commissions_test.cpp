@@ -151,6 +151,11 @@ TEST_F(Commissions, TheSheetOfAPeriodWithItsTotalsRentAndVouchers)
     CommissionChoice stranger = choice();
     stranger.staffCode = 77;
     EXPECT_THROW(ReadCommissions(mainDb(), stranger), StaffNotFound);
+
+    // A row recorded after later sessions' rows still stands in its own session, after the rows
+    // recorded there before it.
+    const int late = service(5, 12, 1, 1.00, QStringLiteral("S02"), 10, 101, 53);
+    EXPECT_EQ(ids(ReadCommissions(mainDb(), choice())), (QList<int>{card, held, late, cash, unknown}));
 }
 
 TEST_F(Commissions, TheReportPrintsTheLinesAsComputed)
