@@ -197,8 +197,9 @@ TEST(Backup, RefusesWithAClearMessageAndLeavesNothingBehind)
         {"not a backup", QStringLiteral("restore"), {QStringLiteral("--from"), out.path(), QStringLiteral("--folder"), target}, 3, "manifest.json"},
         {"no target named", QStringLiteral("restore"), {QStringLiteral("--from"), good}, 1, "--folder"},
     };
-    if (getuid() != 0) // root writes anywhere
+    if (getuid() != 0) { // root writes anywhere
         ASSERT_EQ(Admin(QStringLiteral("backup"), salon.where() << QStringLiteral("--to") << readOnly).code, 3);
+    }
     for (const Case &c : cases) {
         const AdminRun r = Admin(c.command, c.args);
         EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err.toStdString();

@@ -702,8 +702,9 @@ TEST_F(Staff, ThePhotographIsRemovedWhenTheRemovalIsConfirmed)
         EXPECT_EQ(capture.seen(), 1);
         EXPECT_FALSE(capture.leftOpen());
         EXPECT_EQ(asked.size(), 1);
-        if (!asked.isEmpty())
+        if (!asked.isEmpty()) {
             EXPECT_TRUE(asked.first().contains(QStringLiteral("Deseja remover a foto atual?"))) << asked.first().toStdString();
+        }
         return std::pair{confirmable, frameEmpty};
     };
 
