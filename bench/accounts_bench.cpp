@@ -58,7 +58,7 @@ END)";
 
 struct Salon : bench::BenchDatabases {
     explicit Salon(bool server)
-        : BenchDatabases(server ? QStringLiteral("bench-accounts-srv/") : QStringLiteral("bench-accounts/"), server)
+        : BenchDatabases(QStringLiteral("bench-accounts/"), server)
     {
         bench::FillWithIndexesOff(main(), {QStringLiteral("RECARQ"), QStringLiteral("PAGFIC")}, QLatin1String(FillSql));
         if (SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM RECARQ"))->toInt() != Titles
@@ -147,15 +147,11 @@ void SupplierCard(benchmark::State &state, bool server)
     }
 }
 
-#define ACCOUNTS_BENCH(fn)                                                              \
-    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3); \
-    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
-
-ACCOUNTS_BENCH(StatementRaw);
-ACCOUNTS_BENCH(Statement);
-ACCOUNTS_BENCH(StatementOpenItems);
-ACCOUNTS_BENCH(SupplierCardRaw);
-ACCOUNTS_BENCH(SupplierCard);
+ORLENA_BENCH_EMBEDDED_AND_TCP(StatementRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(Statement);
+ORLENA_BENCH_EMBEDDED_AND_TCP(StatementOpenItems);
+ORLENA_BENCH_EMBEDDED_AND_TCP(SupplierCardRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(SupplierCard);
 
 } // namespace
 

@@ -37,8 +37,7 @@ BenchDatabases &book(bool server)
     auto &dbs = made[server];
     if (dbs)
         return *dbs;
-    dbs = std::make_unique<BenchDatabases>(server ? QStringLiteral("bench-agenda-srv/") : QStringLiteral("bench-agenda/"),
-                                           server);
+    dbs = std::make_unique<BenchDatabases>(QStringLiteral("bench-agenda/"), server);
     for (int code = 1; code <= Staff; ++code)
         RunSql(dbs->main(), QStringLiteral("INSERT INTO VENDEDOR (ID, CODIGO, NOME) VALUES (?, ?, ?)"),
                {code, code, QStringLiteral("PROFISSIONAL %1").arg(code)});

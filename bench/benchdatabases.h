@@ -25,8 +25,11 @@ struct BenchDatabases {
     std::unique_ptr<Connections> conns;
     QSqlDatabase main() const { return conns->db(Db::Main); }
 
+    // A program may hold one salon of each kind at once: the server's connections are named
+    // apart, or opening them would take over the embedded salon's connections of the same names.
     explicit BenchDatabases(const QString &connectionPrefix, bool server = false)
     {
+        const QString prefix = server ? connectionPrefix + QStringLiteral("srv/") : connectionPrefix;
         if (const QString problem = StartFirebirdClient(); !problem.isEmpty())
             throw DbError(problem);
         target.localFolder = dir.path();
@@ -40,7 +43,7 @@ struct BenchDatabases {
         SeedOptions seed;
         seed.masterPassword = QStringLiteral("BENCH");
         CreateDatabases(target, seed);
-        conns = std::make_unique<Connections>(connectionPrefix);
+        conns = std::make_unique<Connections>(prefix);
         conns->setTarget(target);
         if (auto f = conns->open(StartOrder))
             throw DbError(f->error);
@@ -102,6 +105,12 @@ inline bool SkipWithoutServer(benchmark::State &state, bool server)
     }
     return false;
 }
+
+// A benchmark over both kinds of salon: fn(state, false) on embedded files, fn(state, true) over
+// TCP to the server.
+#define ORLENA_BENCH_EMBEDDED_AND_TCP(fn)                                              \
+    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3); \
+    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
 
 // A benchmark program's salon of each kind (embedded or server, new or old file ...), filled
 // once on first use and shared by every benchmark of the program; closed before the program's

@@ -41,7 +41,7 @@ struct Salon : bench::BenchDatabases {
     int session = 0;
 
     explicit Salon(bool server)
-        : BenchDatabases(server ? QStringLiteral("bench-cash-srv/") : QStringLiteral("bench-cash/"), server)
+        : BenchDatabases(QStringLiteral("bench-cash/"), server)
     {
         const auto quiet = [](const QString &) {};
         const auto never = [] { return false; };
@@ -166,16 +166,12 @@ void TurnoverWideRange(benchmark::State &state)
         benchmark::DoNotOptimize(TurnoverReport(s.main(), company, 0, 9999999));
 }
 
-#define CASH_BENCH(fn)                                                                     \
-    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3);    \
-    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
-
-CASH_BENCH(ClosingRaw);
-CASH_BENCH(ClosingText);
-CASH_BENCH(ClosingPagesRaw);
-CASH_BENCH(ClosingPages);
-CASH_BENCH(TurnoverRaw);
-CASH_BENCH(Turnover);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClosingRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClosingText);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClosingPagesRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClosingPages);
+ORLENA_BENCH_EMBEDDED_AND_TCP(TurnoverRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(Turnover);
 BENCHMARK(TurnoverWideRange)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

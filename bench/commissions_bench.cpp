@@ -63,7 +63,7 @@ END)";
 
 struct Salon : bench::BenchDatabases {
     explicit Salon(bool server)
-        : BenchDatabases(server ? QStringLiteral("bench-commissions-srv/") : QStringLiteral("bench-commissions/"), server)
+        : BenchDatabases(QStringLiteral("bench-commissions/"), server)
     {
         const QSqlDatabase db = conns->db(Db::Main);
         RunSql(db, QLatin1String(FillSql));
@@ -158,15 +158,11 @@ void VoucherBalance(benchmark::State &state, bool server)
         SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM VALES WHERE CODIGO = 3"))->toDouble();
 }
 
-#define COMMISSION_BENCH(fn)                                                            \
-    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3); \
-    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
-
-COMMISSION_BENCH(RawInReportOrder);
-COMMISSION_BENCH(RawUnordered);
-COMMISSION_BENCH(Sheet);
-COMMISSION_BENCH(Report);
-COMMISSION_BENCH(VoucherBalance);
+ORLENA_BENCH_EMBEDDED_AND_TCP(RawInReportOrder);
+ORLENA_BENCH_EMBEDDED_AND_TCP(RawUnordered);
+ORLENA_BENCH_EMBEDDED_AND_TCP(Sheet);
+ORLENA_BENCH_EMBEDDED_AND_TCP(Report);
+ORLENA_BENCH_EMBEDDED_AND_TCP(VoucherBalance);
 
 } // namespace
 

@@ -30,7 +30,7 @@ struct Salon : bench::BenchDatabases {
     int nextComanda = 1;
 
     explicit Salon(bool server)
-        : BenchDatabases(server ? QStringLiteral("bench-srv/") : QStringLiteral("bench-emb/"), server)
+        : BenchDatabases(QStringLiteral("bench-counter/"), server)
     {
         RunSql(main(), QStringLiteral("UPDATE CONTCAIXA SET CAIXA = 1, NUMEDADOR = 1"));
         const auto insert = [this](const QString &table, ColumnValues v) {

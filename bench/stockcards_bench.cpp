@@ -51,7 +51,7 @@ END)";
 
 struct Salon : bench::BenchDatabases {
     explicit Salon(bool server)
-        : BenchDatabases(server ? QStringLiteral("bench-cards-srv/") : QStringLiteral("bench-cards/"), server)
+        : BenchDatabases(QStringLiteral("bench-cards/"), server)
     {
         bench::FillWithIndexesOff(main(), {QStringLiteral("ESTFIC")}, QLatin1String(FillSql));
         if (SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))->toInt() != Rows)
@@ -150,16 +150,12 @@ void ClientCardSummed(benchmark::State &state, bool server)
     ClientCard(state, server, ClientCardKind::Summed);
 }
 
-#define CARD_BENCH(fn)                                                                  \
-    BENCHMARK_CAPTURE(fn, embedded, false)->Unit(benchmark::kMillisecond)->MinTime(3); \
-    BENCHMARK_CAPTURE(fn, tcp, true)->Unit(benchmark::kMillisecond)->MinTime(3)
-
-CARD_BENCH(CardRaw);
-CARD_BENCH(MovementCardRows);
-CARD_BENCH(MovementCardOneYear);
-CARD_BENCH(ClientRaw);
-CARD_BENCH(ClientCardDetailed);
-CARD_BENCH(ClientCardSummed);
+ORLENA_BENCH_EMBEDDED_AND_TCP(CardRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(MovementCardRows);
+ORLENA_BENCH_EMBEDDED_AND_TCP(MovementCardOneYear);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClientRaw);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClientCardDetailed);
+ORLENA_BENCH_EMBEDDED_AND_TCP(ClientCardSummed);
 
 } // namespace
 
