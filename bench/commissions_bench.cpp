@@ -9,6 +9,7 @@
 #include "staff/vouchers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -134,6 +135,36 @@ void Sheet(benchmark::State &state, bool server)
     }
 }
 
+// The sheet and each raw read taken turn about, so that both meet the same load of the machine:
+// their times and the sheet's time over each raw read's.
+void SheetAgainstRaw(benchmark::State &state, bool server)
+{
+    if (bench::SkipWithoutServer(state, server))
+        return;
+    const QSqlDatabase db = salon(server).main();
+    const CommissionChoice c = Year();
+    const QVariantList values{c.staffCode, c.firstCash, c.lastCash};
+    qint64 inOrder = 0, unordered = 0, sheet = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        bench::ReadAllRows(db, RawSql + QStringLiteral(" ORDER BY CAIXA, ID"), values);
+        inOrder += clock.nsecsElapsed();
+        clock.start();
+        bench::ReadAllRows(db, RawSql, values);
+        unordered += clock.nsecsElapsed();
+        clock.start();
+        benchmark::DoNotOptimize(ReadCommissions(db, c));
+        sheet += clock.nsecsElapsed();
+    }
+    const double n = double(state.iterations()) * 1e6;
+    state.counters["raw_in_order_ms"] = double(inOrder) / n;
+    state.counters["raw_unordered_ms"] = double(unordered) / n;
+    state.counters["sheet_ms"] = double(sheet) / n;
+    state.counters["sheet_over_in_order"] = double(sheet) / double(inOrder);
+    state.counters["sheet_over_unordered"] = double(sheet) / double(unordered);
+}
+
 // What the screen waits for before the preview opens: the sheet and the pages' content.
 void Report(benchmark::State &state, bool server)
 {
@@ -161,6 +192,7 @@ void VoucherBalance(benchmark::State &state, bool server)
 ORLENA_BENCH_EMBEDDED_AND_TCP(RawInReportOrder);
 ORLENA_BENCH_EMBEDDED_AND_TCP(RawUnordered);
 ORLENA_BENCH_EMBEDDED_AND_TCP(Sheet);
+ORLENA_BENCH_EMBEDDED_AND_TCP(SheetAgainstRaw);
 ORLENA_BENCH_EMBEDDED_AND_TCP(Report);
 ORLENA_BENCH_EMBEDDED_AND_TCP(VoucherBalance);
 

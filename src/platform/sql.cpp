@@ -116,26 +116,36 @@ constexpr qsizetype CodesPerList = CodeListBytes / 12;
 QString RowsByCodeStatement(const QString &table, const QString &key, const QStringList &columns)
 {
     const QStringList names = QStringList{key} + columns;
-    QStringList returns, into;
-    for (const QString &c : names) {
-        returns << QStringLiteral("%1 TYPE OF COLUMN %2.%1").arg(c, table);
-        into << QLatin1Char(':') + c;
+    QStringList returns, found, into, take;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        returns << QStringLiteral("%1 TYPE OF COLUMN %2.%1").arg(names.at(i), table);
+        found << QStringLiteral("DECLARE LIDO%1$ TYPE OF COLUMN %2.%3;").arg(i).arg(table, names.at(i));
+        into << QStringLiteral(":LIDO%1$").arg(i);
+        take << QStringLiteral("%1 = LIDO%2$;").arg(names.at(i)).arg(i);
     }
-    // The local names end in "$", which no column of the program's tables does.
+    // The local names end in "$", which no column of the program's tables does. Each code's rows
+    // are walked for the lowest ID (usually there is one row): asking the server for the first
+    // in ID order would sort them, at a quarter of the cost of the lookup.
     return QStringLiteral("EXECUTE BLOCK (LISTA$ VARCHAR(%1) CHARACTER SET OCTETS = ?) RETURNS (%2) AS "
                           "DECLARE INICIO$ INTEGER = 1; DECLARE FIM$ INTEGER; DECLARE CODIGO$ INTEGER; "
+                          "DECLARE ID$ TYPE OF COLUMN %5.ID; DECLARE MENOR$ TYPE OF COLUMN %5.ID; "
+                          "DECLARE ACHOU$ SMALLINT; %3 "
                           "BEGIN "
                           "  WHILE (INICIO$ < CHAR_LENGTH(LISTA$)) DO BEGIN "
                           "    FIM$ = POSITION(',', LISTA$, INICIO$); "
                           "    CODIGO$ = CAST(SUBSTRING(LISTA$ FROM INICIO$ FOR FIM$ - INICIO$) AS INTEGER); "
                           "    INICIO$ = FIM$ + 1; "
-                          "    SELECT FIRST 1 %3 FROM %4 WHERE %5 = :CODIGO$ ORDER BY ID + 0 INTO %6; "
-                          "    IF (ROW_COUNT > 0) THEN SUSPEND; "
+                          "    ACHOU$ = 0; "
+                          "    FOR SELECT ID, %4 FROM %5 WHERE %6 = :CODIGO$ INTO :ID$, %7 DO "
+                          "      IF (ACHOU$ = 0 OR ID$ < MENOR$) THEN BEGIN "
+                          "        ACHOU$ = 1; MENOR$ = ID$; %8 "
+                          "      END "
+                          "    IF (ACHOU$ = 1) THEN SUSPEND; "
                           "  END "
                           "END")
         .arg(CodeListBytes)
-        .arg(returns.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), table, key,
-             into.join(QStringLiteral(", ")));
+        .arg(returns.join(QStringLiteral(", ")), found.join(QLatin1Char(' ')), names.join(QStringLiteral(", ")), table,
+             key, into.join(QStringLiteral(", ")), take.join(QLatin1Char(' ')));
 }
 
 QStringList CodeLists(const QList<int> &codes)

@@ -96,14 +96,16 @@ CommissionSheet ReadCommissions(const QSqlDatabase &main, const CommissionChoice
         CommissionSheet sheet;
         sheet.choice = choice;
         {
-            SqlRows staff = RunSql(db, QStringLiteral("SELECT FIRST 1 NOME, ALUGUEL FROM VENDEDOR WHERE CODIGO = ?"),
-                                   {choice.staffCode});
+            SqlRows staff = RunSql(db,
+                                   QStringLiteral("SELECT FIRST 1 NOME, ALUGUEL, (%1) AS SALDO FROM VENDEDOR WHERE CODIGO = ?")
+                                       .arg(StaffBalanceQuery()),
+                                   {choice.staffCode, choice.staffCode});
             if (!staff.next())
                 throw StaffNotFound(choice.staffCode);
             sheet.staffEntry = StaffEntry(choice.staffCode, staff.text("NOME"));
             sheet.rent = amountOf(staff, "ALUGUEL");
+            sheet.vouchers = StaffBalanceOf(staff.value("SALDO"));
         }
-        sheet.vouchers = StaffBalance(db, choice.staffCode);
 
         // The rows first, on their own: the names and costs they point to are few and are read
         // once each afterwards, instead of once per row. They are put in order here: the server

@@ -59,6 +59,11 @@ QString StaffNameOrThrow(const QSqlDatabase &main, int code);
 
 // Σ (DEBITO − CREDITO) over every movement of the professional, whatever its date.
 Money StaffBalance(const QSqlDatabase &main, int staffCode);
+// The statement behind StaffBalance, one "?" for the professional's code, for a statement that
+// reads the balance beside other values of the professional.
+QString StaffBalanceQuery();
+// Its value as StaffBalance gives it.
+Money StaffBalanceOf(const QVariant &sum);
 // The balance as the screens show it: "0.00" right-aligned in 12 characters.
 QString BalanceText(Money balance);
 
