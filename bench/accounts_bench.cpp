@@ -10,7 +10,6 @@
 #include "finance/receivables.h"
 #include "platform/sql.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -61,9 +60,7 @@ struct Salon : bench::BenchDatabases {
         : BenchDatabases(QStringLiteral("bench-accounts/"), server)
     {
         bench::FillWithIndexesOff(main(), {QStringLiteral("RECARQ"), QStringLiteral("PAGFIC")}, QLatin1String(FillSql));
-        if (SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM RECARQ"))->toInt() != Titles
-            || SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM PAGFIC"))->toInt() != Movements)
-            throw DbError(QStringLiteral("the salon was not filled"));
+        bench::RequireRows(main(), {{"RECARQ", Titles}, {"PAGFIC", Movements}});
     }
 };
 
@@ -157,9 +154,5 @@ ORLENA_BENCH_EMBEDDED_AND_TCP(SupplierCard);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::Salons<Salon>::close();
-    return 0;
+    return orlena::bench::RunBenchmarks<Salon>(argc, argv);
 }

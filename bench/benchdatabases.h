@@ -9,13 +9,16 @@
 #include "platform/firebirdclient.h"
 #include "platform/sql.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace orlena::bench {
 
@@ -74,6 +77,14 @@ inline void FillWithIndexesOff(const QSqlDatabase &db, const QStringList &tables
         RunSql(db, QStringLiteral("ALTER INDEX %1 ACTIVE").arg(index));
 }
 
+// Throws when a table of the salon does not hold the rows its fill meant to write.
+inline void RequireRows(const QSqlDatabase &db, std::initializer_list<std::pair<const char *, int>> tables)
+{
+    for (const auto &[table, rows] : tables)
+        if (SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))->toInt() != rows)
+            throw DbError(QStringLiteral("the salon was not filled: %1").arg(QLatin1String(table)));
+}
+
 // The floor a report is measured against: the statement run and every column of every row
 // fetched and read, nothing else done. Gives the rows read.
 inline int ReadAllRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -130,5 +141,16 @@ struct Salons {
             s.reset();
     }
 };
+
+// A benchmark program's main, over the salons of Salons<Salon>.
+template <class Salon>
+int RunBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Salons<Salon>::close();
+    return 0;
+}
 
 } // namespace orlena::bench

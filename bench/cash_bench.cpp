@@ -11,7 +11,6 @@
 #include "cash/dailyclosing.h"
 #include "platform/sql.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -178,9 +177,5 @@ BENCHMARK(TurnoverWideRange)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::Salons<Salon>::close();
-    return 0;
+    return orlena::bench::RunBenchmarks<Salon>(argc, argv);
 }

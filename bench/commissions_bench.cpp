@@ -8,7 +8,6 @@
 #include "staff/commissions.h"
 #include "staff/vouchers.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -76,9 +75,7 @@ struct Salon : bench::BenchDatabases {
             names << indexes.at(0).toString().trimmed();
         for (const QString &n : names)
             RunSql(db, QStringLiteral("SET STATISTICS INDEX %1").arg(n));
-        if (SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM SERVICO"))->toInt() != Rows
-            || SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM VALES"))->toInt() != Movements)
-            throw DbError(QStringLiteral("the salon was not filled"));
+        bench::RequireRows(db, {{"SERVICO", Rows}, {"VALES", Movements}});
     }
 };
 
@@ -200,9 +197,5 @@ ORLENA_BENCH_EMBEDDED_AND_TCP(VoucherBalance);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::Salons<Salon>::close();
-    return 0;
+    return orlena::bench::RunBenchmarks<Salon>(argc, argv);
 }

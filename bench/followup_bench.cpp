@@ -11,7 +11,6 @@
 #include "platform/firebirdclient.h"
 #include "platform/sql.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -68,9 +67,7 @@ struct Salon : bench::BenchDatabases {
         RunSql(db, QLatin1String(FillSql));
         if (older)
             RunStructureUpgrade(db); // as the program's start does
-        if (SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))->toInt() != Movements
-            || SqlValue(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTES"))->toInt() != Clients)
-            throw DbError(QStringLiteral("the salon was not filled"));
+        bench::RequireRows(db, {{"ESTFIC", Movements}, {"CLIENTES", Clients}});
     }
     QSqlDatabase main() const { return conns->db(Db::Main); }
 };
@@ -161,9 +158,5 @@ BENCHMARK(OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::Salons<Salon>::close();
-    return 0;
+    return orlena::bench::RunBenchmarks<Salon>(argc, argv);
 }

@@ -53,9 +53,7 @@ struct Salon : bench::BenchDatabases {
     Salon() : BenchDatabases(QStringLiteral("bench-listings/"))
     {
         bench::FillWithIndexesOff(main(), {QStringLiteral("CLIENTES"), QStringLiteral("RECARQ")}, QLatin1String(FillSql));
-        if (SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM RECARQ"))->toInt() != Titles
-            || SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES"))->toInt() != Clients)
-            throw DbError(QStringLiteral("the salon was not filled"));
+        bench::RequireRows(main(), {{"RECARQ", Titles}, {"CLIENTES", Clients}});
     }
 };
 

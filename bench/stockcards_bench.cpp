@@ -10,7 +10,6 @@
 #include "platform/sql.h"
 #include "stock/stockreports.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -54,8 +53,7 @@ struct Salon : bench::BenchDatabases {
         : BenchDatabases(QStringLiteral("bench-cards/"), server)
     {
         bench::FillWithIndexesOff(main(), {QStringLiteral("ESTFIC")}, QLatin1String(FillSql));
-        if (SqlValue(main(), QStringLiteral("SELECT COUNT(*) FROM ESTFIC"))->toInt() != Rows)
-            throw DbError(QStringLiteral("the salon was not filled"));
+        bench::RequireRows(main(), {{"ESTFIC", Rows}});
     }
 };
 
@@ -161,9 +159,5 @@ ORLENA_BENCH_EMBEDDED_AND_TCP(ClientCardSummed);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    bench::Salons<Salon>::close();
-    return 0;
+    return orlena::bench::RunBenchmarks<Salon>(argc, argv);
 }

@@ -25,16 +25,6 @@ namespace orlena {
 
 namespace {
 
-QToolButton *pickerButton(const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLabel *banner(const QString &text, QWidget *parent)
 {
     auto *b = new QLabel(text, parent);
@@ -66,7 +56,7 @@ ClientCardScreen::ClientCardScreen(Session &session, QWidget *parent) : QDialog(
     m_client->setObjectName(QStringLiteral("cliente"));
     m_client->setMaxLength(9);
     m_client->setFixedWidth(WidthForChars(m_client, 8));
-    m_clientSearch = pickerButton("pesquisaCliente", QStringLiteral("Pesquisa Cliente"), this);
+    m_clientSearch = LookupButton("pesquisaCliente", QStringLiteral("Pesquisa Cliente"), this);
     m_clientName = new QLabel(this);
     m_clientName->setObjectName(QStringLiteral("nomeCliente"));
     m_clientName->setMinimumWidth(WidthForChars(m_clientName, 30));
@@ -87,9 +77,9 @@ ClientCardScreen::ClientCardScreen(Session &session, QWidget *parent) : QDialog(
         return e;
     };
     m_first = sessionField("caixaInicial");
-    m_firstPicker = pickerButton("escolheCaixaInicial", QStringLiteral("Escolher o caixa"), this);
+    m_firstPicker = LookupButton("escolheCaixaInicial", QStringLiteral("Escolher o caixa"), this);
     m_last = sessionField("caixaFinal");
-    m_lastPicker = pickerButton("escolheCaixaFinal", QStringLiteral("Escolher o caixa"), this);
+    m_lastPicker = LookupButton("escolheCaixaFinal", QStringLiteral("Escolher o caixa"), this);
     auto *sessionRow = new QHBoxLayout;
     sessionRow->addWidget(m_first);
     sessionRow->addWidget(m_firstPicker);
@@ -114,7 +104,7 @@ ClientCardScreen::ClientCardScreen(Session &session, QWidget *parent) : QDialog(
     m_item->setFixedWidth(WidthForChars(m_item, 14));
     m_item->setText(QStringLiteral("0"));
     ForceUpperCase(m_item);
-    m_itemLookup = pickerButton("pesquisaProduto", QStringLiteral("Pesquisa Produto"), this);
+    m_itemLookup = LookupButton("pesquisaProduto", QStringLiteral("Pesquisa Produto"), this);
     auto *itemRow = new QHBoxLayout;
     itemRow->addWidget(m_item);
     itemRow->addWidget(m_itemLookup);

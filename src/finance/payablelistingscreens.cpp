@@ -84,11 +84,7 @@ PayableListingScreen::PayableListingScreen(Session &session, PayableListing list
     }
     case PayableListing::BySupplier: {
         m_supplier = supplierCodeField(this);
-        m_lookup = new QToolButton(this);
-        m_lookup->setObjectName(QStringLiteral("localizar"));
-        m_lookup->setText(QStringLiteral("..."));
-        m_lookup->setToolTip(QStringLiteral("Localizar fornecedor no arquivo"));
-        m_lookup->setFocusPolicy(Qt::NoFocus);
+        m_lookup = LookupButton("localizar", QStringLiteral("Localizar fornecedor no arquivo"), this);
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
         line->addWidget(m_supplier);

@@ -195,15 +195,6 @@ QList<PayableTitle> AllTitles(const QSqlDatabase &main)
     return titles;
 }
 
-std::optional<QString> SupplierName(const QSqlDatabase &main, int supplier)
-{
-    const std::optional<QVariant> name =
-        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ?"), {supplier});
-    if (!name)
-        return std::nullopt;
-    return name->toString().trimmed();
-}
-
 QStringList SettlementCodeChoices(const QSqlDatabase &main)
 {
     QStringList choices;

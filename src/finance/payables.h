@@ -3,6 +3,7 @@
 // registering, editing, settling and deleting a title, each with its movement in one
 // transaction. Rules only, free of widgets.
 #include "finance/receivables.h"
+#include "stock/suppliers.h"
 
 namespace orlena {
 
@@ -28,8 +29,6 @@ std::optional<PayableTitle> FindTitle(const QSqlDatabase &main, const QString &n
 std::optional<PayableTitle> TitleWithId(const QSqlDatabase &main, int id);
 // Every title, by number, for the title search.
 QList<PayableTitle> AllTitles(const QSqlDatabase &main);
-// The supplier's name; nothing when no supplier has that code.
-std::optional<QString> SupplierName(const QSqlDatabase &main, int supplier);
 
 // The settlement codes as "Banco de Tipos" lists them: the code in three digits, a blank and
 // the name ("002 BANCO DO BRASIL"), by code.

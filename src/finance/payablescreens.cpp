@@ -72,16 +72,6 @@ QLineEdit *MoneyLine(const char *name, QWidget *parent)
     return e;
 }
 
-QToolButton *LookupButton(const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QString Amount(const Money &m) { return FormatNumber(QStringLiteral("0.00"), m.toDouble()).trimmed(); }
 
 } // namespace

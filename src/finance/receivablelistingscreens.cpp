@@ -132,11 +132,7 @@ ClientAccountPrintScreen::ClientAccountPrintScreen(Session &session, QWidget *pa
     m_code->setObjectName(QStringLiteral("codigo"));
     m_code->setMaxLength(9);
     m_code->setFixedWidth(WidthForChars(m_code, 8));
-    m_search = new QToolButton(this);
-    m_search->setObjectName(QStringLiteral("busca"));
-    m_search->setText(QStringLiteral("..."));
-    m_search->setToolTip(QStringLiteral("Pesquisa de clientes"));
-    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search = LookupButton("busca", QStringLiteral("Pesquisa de clientes"), this);
     m_client = new QLabel(QStringLiteral("Cliente"), this);
     m_client->setObjectName(QStringLiteral("cliente"));
     m_client->setMinimumWidth(WidthForChars(m_client, 30));

@@ -34,11 +34,7 @@ SupplierCardScreen::SupplierCardScreen(Session &session, QWidget *parent) : QDia
     m_code->setObjectName(QStringLiteral("codigo"));
     m_code->setMaxLength(9);
     m_code->setFixedWidth(WidthForChars(m_code, 8));
-    m_lookup = new QToolButton(this);
-    m_lookup->setObjectName(QStringLiteral("fornecedor_ver"));
-    m_lookup->setText(QStringLiteral("..."));
-    m_lookup->setToolTip(QStringLiteral("Localizar fornecedor no arquivo (F4)"));
-    m_lookup->setFocusPolicy(Qt::NoFocus);
+    m_lookup = LookupButton("fornecedor_ver", QStringLiteral("Localizar fornecedor no arquivo (F4)"), this);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("nome"));
     m_name->setMinimumWidth(WidthForChars(m_name, 30));

@@ -160,11 +160,7 @@ KitEditor::KitEditor(Session &session, QWidget *parent) : QDialog(parent), m_ses
     ForceUpperCase(product);
     TellWhenCut(product, QStringLiteral("Cod Produto"));
     m_fieldsByName.insert(QStringLiteral("CODPROD"), product);
-    auto *search = new QToolButton(this);
-    search->setObjectName(QStringLiteral("pesquisaProd"));
-    search->setText(QStringLiteral("..."));
-    search->setToolTip(QStringLiteral("Pesquisa Produto"));
-    search->setFocusPolicy(Qt::NoFocus);
+    QToolButton *search = LookupButton("pesquisaProd", QStringLiteral("Pesquisa Produto"), this);
     m_buttons << search;
     productRow->addWidget(product);
     productRow->addWidget(search);

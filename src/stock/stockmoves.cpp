@@ -123,13 +123,4 @@ Money MarkupPrice(Money cost, int markup)
     return cost + cost.percentOf(markup);
 }
 
-std::optional<QString> SupplierNameByCode(const QSqlDatabase &main, int code)
-{
-    const std::optional<QVariant> v =
-        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ? ORDER BY ID"), {code});
-    if (!v)
-        return std::nullopt;
-    return v->toString();
-}
-
 } // namespace orlena

@@ -60,7 +60,4 @@ int CompanyMarkup(const QSqlDatabase &main);
 // The price an entry proposes from a cost: cost × (1 + markup / 100), to the cent.
 Money MarkupPrice(Money cost, int markup);
 
-// The name of the supplier with that code; std::nullopt when there is none.
-std::optional<QString> SupplierNameByCode(const QSqlDatabase &main, int code);
-
 } // namespace orlena

@@ -5,6 +5,7 @@
 #include "platform/codereader.h"
 #include "stock/productscreens.h"
 #include "stock/products.h"
+#include "stock/suppliers.h"
 #include "stock/supplierscreens.h"
 #include "ui/failure.h"
 #include "ui/fields.h"
@@ -28,16 +29,6 @@ namespace {
 
 const QString MovementChoiceText = QStringLiteral("(0) Saida / (1) Entrada");
 const QString WrongDateText = QStringLiteral("|        Data Incorreta....       |");
-
-QToolButton *lookupButton(const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QString moneyText(const std::optional<Money> &m)
 {
@@ -72,7 +63,7 @@ StockMoveScreen::StockMoveScreen(Session &session, QWidget *parent)
     m_code->setToolTip(QStringLiteral("Codigo do Produto"));
     ForceUpperCase(m_code);
     TellWhenCut(m_code, QStringLiteral("Produto"));
-    m_productLookup = lookupButton("pesquisaProduto", QStringLiteral("Pesquisa Produto"), this);
+    m_productLookup = LookupButton("pesquisaProduto", QStringLiteral("Pesquisa Produto"), this);
     m_name = new QLabel(QStringLiteral("Nome do Produto"), this);
     m_name->setObjectName(QStringLiteral("nomeProduto"));
     m_name->setMinimumWidth(WidthForChars(m_name, 30));
@@ -127,7 +118,7 @@ StockMoveScreen::StockMoveScreen(Session &session, QWidget *parent)
     m_supplier->setObjectName(QStringLiteral("fornecedor"));
     m_supplier->setMaxLength(9);
     m_supplier->setFixedWidth(WidthForChars(m_supplier, 8));
-    m_supplierLookup = lookupButton("pesquisaFornecedor", QStringLiteral("Pesquisa Fornecedor"), this);
+    m_supplierLookup = LookupButton("pesquisaFornecedor", QStringLiteral("Pesquisa Fornecedor"), this);
     m_change = new QLabel(this);
     m_change->setObjectName(QStringLiteral("troca"));
     auto *supplierRow = new QHBoxLayout;
@@ -400,7 +391,7 @@ void StockMoveScreen::supplierLeft()
         std::optional<QString> name;
         try {
             if (const std::optional<int> code = CodeNumber(typed))
-                name = SupplierNameByCode(m_session.main(), *code);
+                name = SupplierName(m_session.main(), *code);
         } catch (const std::exception &e) {
             ShowFailure(e, this);
             keepFocus(m_supplier);
@@ -425,7 +416,7 @@ void StockMoveScreen::lookUpSupplier()
     if (!code)
         return;
     try {
-        if (const std::optional<QString> name = SupplierNameByCode(m_session.main(), *code)) {
+        if (const std::optional<QString> name = SupplierName(m_session.main(), *code)) {
             m_change->setText(QStringLiteral("Troca: ") + *name);
             m_supplier->setText(QString::number(*code));
         }

@@ -13,6 +13,15 @@ QList<SupplierRow> SuppliersByName(const QSqlDatabase &main)
     return list;
 }
 
+std::optional<QString> SupplierName(const QSqlDatabase &main, int supplier)
+{
+    const std::optional<QVariant> name =
+        SqlValue(main, QStringLiteral("SELECT FIRST 1 NOME FROM FORNECEDOR WHERE CODIGO = ? ORDER BY ID + 0"), {supplier});
+    if (!name)
+        return std::nullopt;
+    return name->toString().trimmed();
+}
+
 int FirstNameStartingWith(const QList<SupplierRow> &suppliers, const QString &prefix)
 {
     if (prefix.isEmpty())

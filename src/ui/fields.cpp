@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -155,6 +156,16 @@ QWidget *MakeHeader(const QString &text, QWidget *parent)
     label->setFont(f);
     label->setMinimumHeight(34);
     return label;
+}
+
+QToolButton *LookupButton(const char *name, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace orlena

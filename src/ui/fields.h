@@ -9,6 +9,7 @@
 class QLineEdit;
 class QWidget;
 class QAbstractButton;
+class QToolButton;
 
 namespace orlena {
 
@@ -43,6 +44,10 @@ QString CutText(const QString &caption, int maxLength);
 void DateMask(QLineEdit *edit);
 std::optional<QDate> FieldDate(const QLineEdit *edit);
 void SetFieldDate(QLineEdit *edit, const QDate &date);
+
+// The "..." button beside a code field that opens its lookup; the keyboard passes it by (the
+// lookup has its own key).
+QToolButton *LookupButton(const char *name, const QString &tip, QWidget *parent);
 
 // A coloured header strip with the screen's heading, as the screens show at their top.
 QWidget *MakeHeader(const QString &text, QWidget *parent);

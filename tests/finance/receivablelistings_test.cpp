@@ -5,6 +5,7 @@
 #include "adminrun.h"
 #include "dbfixture.h"
 #include "pdftext.h"
+#include "statementlines.h"
 #include "platform/sql.h"
 
 #include <QFile>
@@ -143,27 +144,13 @@ TEST(PlainAmount, HasNoFixedDecimals)
 TEST_F(ReceivableListings, StatementPrintRunsInDateOrderWithTheScreensBalance)
 {
     const QList<StatementLine> lines = PrintedStatement(mainDb(), 7);
-    struct Expected {
-        QDate date;
-        const char *history;
-        qint64 debit, credit, balance;
-    };
-    const std::vector<Expected> expected{
+    ExpectLines(lines, {
         {D(1), "Fatura do Titulo 03-00012", 7000, 0, 7000}, // 26 characters cut to 25
         {D(1), "Pag do Titulo 03-000123", 0, 7000, 0},
         {D(2), "Fatura do Titulo 01-00012", 5000, 0, 5000},
         {D(4), ":CORTE EXTRA", 1235, 0, 6235},
         {D(5), ":PAGTO", 0, 2000, 4235},
-    };
-    ASSERT_EQ(lines.size(), qsizetype(expected.size()));
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines[i].date, expected[i].date);
-        EXPECT_EQ(lines[i].history, QString::fromUtf8(expected[i].history));
-        EXPECT_EQ(lines[i].debit, M(expected[i].debit));
-        EXPECT_EQ(lines[i].credit, M(expected[i].credit));
-        EXPECT_EQ(lines[i].balance, M(expected[i].balance));
-    }
+    });
     // The account screen's statement walks the same lines to the same balances.
     const QList<StatementLine> screen = ClientStatement(mainDb(), 7, StatementOccasion::ClientChosen);
     ASSERT_EQ(screen.size(), lines.size());

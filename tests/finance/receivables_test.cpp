@@ -5,6 +5,7 @@
 #include "data/audit.h"
 #include "adminrun.h"
 #include "dbfixture.h"
+#include "statementlines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,24 +64,6 @@ protected:
     }
 };
 
-struct Expected {
-    QDate date;
-    const char *history;
-    qint64 debit, credit, balance;
-};
-
-void ExpectLines(const QList<StatementLine> &lines, const std::vector<Expected> &expected)
-{
-    ASSERT_EQ(lines.size(), qsizetype(expected.size()));
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines[i].date, expected[i].date);
-        EXPECT_EQ(lines[i].history, QString::fromUtf8(expected[i].history));
-        EXPECT_EQ(lines[i].debit, M(expected[i].debit));
-        EXPECT_EQ(lines[i].credit, M(expected[i].credit));
-        EXPECT_EQ(lines[i].balance, M(expected[i].balance));
-    }
-}
 
 } // namespace
 
