@@ -224,17 +224,7 @@ bool PayableListingScreen::produceAndSend(const PayableListingChoice &choice)
         return false;
     }
     m_progress->setValue(100);
-    if (m_output->toPrinter()) {
-        QString error;
-        if (!report::PrintOutput(output, &error)) {
-            // Nothing went out: the screen stays for the preview or another try.
-            ShowFailure(error, this);
-            return false;
-        }
-        return true;
-    }
-    report::PreviewOutput(output, this);
-    return true;
+    return m_output->send(output, this);
 }
 
 DuePayablesScreen::DuePayablesScreen(Session &session, QWidget *parent)

@@ -45,21 +45,6 @@ OutputChoice *outputBox(const QString &title, QRadioButton *&printer, QRadioButt
     return box;
 }
 
-// Sends the list where the output choice says; false (and why) when nothing went out.
-bool send(const report::Output &output, bool printer, QWidget *parent)
-{
-    if (!printer) {
-        report::PreviewOutput(output, parent);
-        return true;
-    }
-    QString error;
-    if (!report::PrintOutput(output, &error)) {
-        ShowFailure(error, parent);
-        return false;
-    }
-    return true;
-}
-
 QPushButton *addButtons(ScreenFrame &frame, QDialog *dialog)
 {
     QPushButton *print = frame.addButton(QStringLiteral("&Imprimir"), "imprimir");
@@ -113,7 +98,7 @@ void ClientDebtListScreen::print()
     }
     m_progress->setRange(0, 100);
     m_progress->setValue(100);
-    const bool sent = send(output, m_printer->isChecked(), this);
+    const bool sent = SendOutput(output, m_printer->isChecked(), this);
     m_print->setEnabled(true);
     if (sent)
         accept();
@@ -226,7 +211,7 @@ void ClientAccountPrintScreen::print()
         m_print->setEnabled(true);
         return;
     }
-    const bool sent = send(output, m_printer->isChecked(), this);
+    const bool sent = SendOutput(output, m_printer->isChecked(), this);
     m_print->setEnabled(true);
     if (sent)
         accept();
@@ -330,7 +315,7 @@ void ReceivablesByMethodScreen::print()
         m_print->setEnabled(true);
         return;
     }
-    const bool sent = send(output, m_printer->isChecked(), this);
+    const bool sent = SendOutput(output, m_printer->isChecked(), this);
     m_print->setEnabled(true);
     if (sent)
         accept();

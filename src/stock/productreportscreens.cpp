@@ -151,16 +151,10 @@ void StockPrintScreen::print()
         reject();
         return;
     }
-    if (m_printer->isChecked()) {
-        QString error;
-        if (!report::PrintOutput(output, &error)) {
-            // The printer went away: nothing was printed, so the screen stays for the preview.
-            ShowFailure(error, this);
-            printButton()->setEnabled(true);
-            return;
-        }
-    } else {
-        report::PreviewOutput(output, this);
+    if (!SendOutput(output, m_printer->isChecked(), this)) {
+        // The printer went away: nothing was printed, so the screen stays for the preview.
+        printButton()->setEnabled(true);
+        return;
     }
     printButton()->setEnabled(true);
     accept();

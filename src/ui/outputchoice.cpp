@@ -1,5 +1,7 @@
 #include "ui/outputchoice.h"
 
+#include "ui/failure.h"
+
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -18,6 +20,25 @@ OutputChoice::OutputChoice(const QString &title, QWidget *parent) : QGroupBox(ti
 bool OutputChoice::toPrinter() const
 {
     return m_printer->isChecked();
+}
+
+bool OutputChoice::send(const report::Output &output, QWidget *parent) const
+{
+    return SendOutput(output, toPrinter(), parent);
+}
+
+bool SendOutput(const report::Output &output, bool toPrinter, QWidget *parent)
+{
+    if (!toPrinter) {
+        report::PreviewOutput(output, parent);
+        return true;
+    }
+    QString error;
+    if (!report::PrintOutput(output, &error)) {
+        ShowFailure(error, parent);
+        return false;
+    }
+    return true;
 }
 
 } // namespace orlena
