@@ -146,9 +146,7 @@ bool PayableListingScreen::eventFilter(QObject *watched, QEvent *event)
 
 void PayableListingScreen::lookUpSupplier()
 {
-    SupplierLookup lookup(m_session.main(), this);
-    lookup.exec();
-    if (const std::optional<int> code = CodeNumber(lookup.chosenCode())) {
+    if (const std::optional<int> code = PickSupplier(m_session.main(), this)) {
         try {
             if (SupplierName(m_session.main(), *code))
                 m_supplier->setText(QString::number(*code));

@@ -405,9 +405,7 @@ void PayablesScreen::codeLeft(bool byEnter)
 
 void PayablesScreen::lookUpSupplier()
 {
-    SupplierLookup lookup(m_session.main(), this);
-    lookup.exec();
-    const std::optional<int> code = CodeNumber(lookup.chosenCode());
+    const std::optional<int> code = PickSupplier(m_session.main(), this);
     if (!code)
         return;
     try {

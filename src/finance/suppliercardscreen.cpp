@@ -97,9 +97,7 @@ void SupplierCardScreen::codeLeft()
 
 void SupplierCardScreen::lookUp()
 {
-    SupplierLookup lookup(m_session.main(), this);
-    lookup.exec();
-    if (const std::optional<int> code = CodeNumber(lookup.chosenCode())) {
+    if (const std::optional<int> code = PickSupplier(m_session.main(), this)) {
         m_code->setText(QString::number(*code).rightJustified(6, QLatin1Char('0')));
         codeLeft();
     }

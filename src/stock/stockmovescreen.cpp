@@ -410,9 +410,7 @@ void StockMoveScreen::supplierLeft()
 
 void StockMoveScreen::lookUpSupplier()
 {
-    SupplierLookup lookup(m_session.main(), this);
-    lookup.exec();
-    const std::optional<int> code = CodeNumber(lookup.chosenCode());
+    const std::optional<int> code = PickSupplier(m_session.main(), this);
     if (!code)
         return;
     try {

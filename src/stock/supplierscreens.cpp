@@ -81,9 +81,7 @@ void SupplierRegistry::locate()
 {
     if (!storeChanges())
         return;
-    SupplierLookup lookup(main(), this);
-    lookup.exec();
-    if (const auto code = CodeNumber(lookup.chosenCode()))
+    if (const auto code = PickSupplier(main(), this))
         showCode(*code);
 }
 
@@ -112,6 +110,13 @@ void SupplierLookup::searchChanged(const QString &text)
     const int row = FirstNameStartingWith(m_suppliers, text);
     if (row >= 0)
         setCurrentRow(row);
+}
+
+std::optional<int> PickSupplier(const QSqlDatabase &main, QWidget *parent)
+{
+    SupplierLookup lookup(main, parent);
+    lookup.exec();
+    return CodeNumber(lookup.chosenCode());
 }
 
 } // namespace orlena

@@ -37,4 +37,7 @@ private:
     QList<SupplierRow> m_suppliers;
 };
 
+// Opens the supplier lookup; the code it hands back, nothing when it holds no supplier.
+std::optional<int> PickSupplier(const QSqlDatabase &main, QWidget *parent);
+
 } // namespace orlena
